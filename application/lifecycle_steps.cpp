@@ -10,18 +10,21 @@
 #include "settings/settings_file.h"
 #include "settings/undo_ring.h"
 
-void LoadStateFile() { LoadSettings(StateFileName, 1); }
+void LoadStateFile() {
+    try {
+        LoadSettings(StateFileName, 1);
+    } catch (...) {
+        ApplySettingsDefaults(1);
+        throw;
+    }
+}
 void SaveStateFile() { SaveSettings(StateFileName, 1); }
 
-// The first snapshot goes to the ring itself, whatever taker is installed, and is the
-// oldest state that undo leads back to. A failure is silent, as for every snapshot.
-void TakeFirstUndoSnapshot() {
-    try {
-        TakeRingSnapshot();
-    } catch (...) {
-    }
-    MarkFirstSnapshotOldest();
-}
+// The first snapshot goes to the ring itself, whatever taker is installed; the ring makes
+// it the oldest state that undo leads back to once it is written.
+void TakeFirstUndoSnapshot() { TakeRingSnapshotTellingFailure(); }
+
+void EndOfRun() { EndUndoRing(); }
 
 void RefreshDialogsAfterLoad() {
     FillLabelDialog();
@@ -41,6 +44,7 @@ void InstallLifecycleHooks() {
     hooks.RefreshDialogsAfterLoad = RefreshDialogsAfterLoad;
     hooks.RecomputeAnalysisResults = RecomputeAnalysisResults;
     hooks.TakeFirstUndoSnapshot = TakeFirstUndoSnapshot;
+    hooks.EndOfRun = EndOfRun;
     // A new run starts the ring again at slot 1. A taker already installed (a test that
     // counts the snapshots) stays.
     ResetUndoRing();

@@ -18,6 +18,7 @@ bool PreciseTracing = false;
 std::int32_t AbscissaInPi = 0;
 std::int32_t ShowLegend = 0;
 bool ClosingFlag = false;
+bool FirstActivationDone = false;
 bool FormsReady = false;
 std::int32_t StepCounter = 0;
 
@@ -34,6 +35,7 @@ void ResetDrawingState() {
     AbscissaInPi = 0;
     ShowLegend = 0;
     ClosingFlag = false;
+    FirstActivationDone = false;
     FormsReady = false;
     StepCounter = 0;
 }

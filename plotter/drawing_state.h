@@ -37,6 +37,9 @@ extern std::int32_t AbscissaInPi;
 extern std::int32_t ShowLegend;
 // Set once the main window is closing: resizes no longer redraw.
 extern bool ClosingFlag;
+// Set by the main window's first activation, which loads the state file, whether or not
+// the load succeeds: later activations only redraw.
+extern bool FirstActivationDone;
 // Set once all nine windows exist. Nothing is drawn before: the redraw reads the dialogs.
 extern bool FormsReady;
 

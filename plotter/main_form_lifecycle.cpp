@@ -57,9 +57,18 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::FormActivate(TObject*) {
     // The redraw reads the dialogs: nothing happens before all of them exist.
     if (!FormsReady) return;
-    if (LoadingFlag) {
+    // A state file that cannot be read is told once, after the start-up has gone to its
+    // end with every setting at its default: the message box's return activates the
+    // window again, which then only redraws.
+    std::exception_ptr loadFailure;
+    if (!FirstActivationDone) {
+        FirstActivationDone = true;
         MainWindowHooks& hooks = LifecycleHooks();
-        hooks.LoadStateFile();
+        try {
+            hooks.LoadStateFile();
+        } catch (...) {
+            loadFailure = std::current_exception();
+        }
         CheckMarksFromSettings();
         hooks.RefreshDialogsAfterLoad();
         FormResize(this);
@@ -68,6 +77,7 @@ void TForm1::FormActivate(TObject*) {
         hooks.TakeFirstUndoSnapshot();
     }
     RedrawGraph(im->Bitmap());
+    if (loadFailure) std::rethrow_exception(loadFailure);
 }
 
 void TForm1::FormResize(TObject* Sender) {
@@ -92,7 +102,7 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     ClosingFlag = true;
 }
 
-void TForm1::FormDestroy(TObject*) {}
+void TForm1::FormDestroy(TObject*) { RunAction(LifecycleHooks().EndOfRun); }
 
 void TForm1::BitBtn1Click(TObject* Sender) {
     Nouveau1Click(Sender);

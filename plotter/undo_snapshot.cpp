@@ -11,6 +11,6 @@ void SaveUndoSnapshot() {
     try {
         taker();
     } catch (...) {
-        // A snapshot that cannot be written leaves the ring as it was; the user sees nothing.
+        // A snapshot that cannot be written leaves the ring as it was.
     }
 }

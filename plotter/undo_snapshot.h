@@ -5,7 +5,7 @@
 #include <functional>
 
 // Takes the next undo snapshot through the installed taker (nothing when there is none).
-// Never raises: a failed snapshot is silent.
+// Never raises: the ring tells the first failed snapshot of a run itself.
 void SaveUndoSnapshot();
 
 // The routine that takes a snapshot; empty until the undo ring installs itself.

@@ -45,9 +45,9 @@ public:
         }
         return 0;
     }
-    // Flushes to the disk and closes: a full disk may tell only now.
-    int Finish() {
-        if (::fsync(descriptor_) != 0 && errno != EINVAL) return errno;
+    // Flushes to the disk when asked and closes: a full disk may tell only now.
+    int Finish(TDurability durability) {
+        if (durability == TDurability::Flushed && ::fsync(descriptor_) != 0 && errno != EINVAL) return errno;
         const int descriptor = descriptor_;
         descriptor_ = -1;
         if (::close(descriptor) != 0 && errno != EINTR) return errno;
@@ -95,26 +95,47 @@ std::string FileFailureReason(int error) {
     }
 }
 
-fs::path TemporaryFileFor(const fs::path& fileName) {
-    fs::path temporary = fileName;
-    temporary += ".tmp";
-    return temporary;
+std::function<void(const fs::path&, TDurability)>& FileReplacementWatch() {
+    static std::function<void(const fs::path&, TDurability)> watch;
+    return watch;
 }
 
-void ReplaceFileContents(const fs::path& fileName, const std::string& text) {
-    const fs::path temporary = TemporaryFileFor(fileName);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    // Owner-only from its creation on, whatever the process's mask.
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) throw SaveError(fileName, errno);
+namespace {
+
+// The temporary name of the given try: hidden, beside the file, with the process id.
+fs::path TemporaryName(const fs::path& fileName, int attempt) {
+    std::string name = "." + fileName.filename().string() + "." + std::to_string(::getpid());
+    if (attempt > 0) name += "-" + std::to_string(attempt);
+    return fileName.parent_path() / (name + ".tmp");
+}
+
+// How many names are tried before a save gives up: each one found standing is some other
+// file, left as it is.
+constexpr int TemporaryNameAttempts = 100;
+
+}  // namespace
+
+fs::path TemporaryFileFor(const fs::path& fileName) { return TemporaryName(fileName, 0); }
+
+void ReplaceFileContents(const fs::path& fileName, const std::string& text, TDurability durability) {
+    // Created here and now (O_EXCL), owner-only from its creation on, whatever the
+    // process's mask: only a file this call made is ever removed.
+    fs::path temporary;
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary = TemporaryName(fileName, attempt);
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor < 0 && (errno != EEXIST || attempt + 1 >= TemporaryNameAttempts))
+            throw SaveError(fileName, errno);
+    }
     TemporaryFile file(temporary, descriptor);
     if (::fchmod(descriptor, S_IRUSR | S_IWUSR) != 0) throw SaveError(fileName, errno);
     int error = 0;
     if (const auto& refusal = FileWriteRefusal()) error = refusal(fileName);
     if (error == 0) error = file.Write(text);
-    if (error == 0) error = file.Finish();
+    if (error == 0) error = file.Finish(durability);
     if (error != 0) throw SaveError(fileName, error);
     if (::rename(temporary.c_str(), fileName.c_str()) != 0) throw SaveError(fileName, errno);
     file.Keep();
+    if (const auto& watch = FileReplacementWatch()) watch(fileName, durability);
 }

@@ -92,30 +92,32 @@ TEST_F(StartupTest, LaterActivationsOnlyRedraw) {
     EXPECT_EQ(Count("curves"), 1);
 }
 
-TEST_F(StartupTest, AFailedFirstLoadIsReportedAndTriedAgainAtTheNextActivation) {
+// A first load that fails is told once; the start-up still goes to its end (the dialogs
+// refreshed, the change handlers live, the first snapshot taken), and no later activation
+// loads again.
+TEST_F(StartupTest, AFailedFirstLoadIsToldOnceAndTheStartUpGoesOn) {
     StartProgram(VarteloProgram());
     auto load = LifecycleHooks().LoadStateFile;
-    bool fail = true;
     LifecycleHooks().LoadStateFile = [&] {
         load();
-        if (fail) throw std::runtime_error("Fichier d\xE9" "fectueux");
+        throw std::runtime_error("Fichier d\xE9" "fectueux");
     };
     ShowMainWindow();
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().Text, "Fichier d\xE9" "fectueux");
-    EXPECT_TRUE(LoadingFlag);
-    EXPECT_EQ(Count("refresh"), 0);
-    EXPECT_EQ(Count("snapshot"), 0);
+    EXPECT_FALSE(LoadingFlag);
+    EXPECT_EQ(Count("refresh"), 1);
+    EXPECT_EQ(Count("recompute"), 1);
+    EXPECT_EQ(Count("snapshot"), 1);
+    EXPECT_GE(Count("curves"), 1);
 
-    // The program goes on: the next activation loads again, this time to the end.
-    fail = false;
     ClearJournal();
     Form9->Show();
     Form9->Hide();
     Application->ProcessMessages();
-    EXPECT_EQ(Count("load"), 1);
-    EXPECT_EQ(Count("snapshot"), 1);
-    EXPECT_FALSE(LoadingFlag);
+    EXPECT_EQ(Count("load"), 0);
+    EXPECT_EQ(Count("snapshot"), 0);
+    EXPECT_EQ(Count("curves"), 1);
     EXPECT_EQ(messages.Count(), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "application/startup.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
+#include "settings/undo_folder.h"
 #include "settings/undo_ring.h"
 #include "tests/plotter/program_harness.h"
 #include "variants/quimbel_program.h"

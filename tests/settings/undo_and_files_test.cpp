@@ -4,7 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <set>
+#include <utility>
+
 #include "platform/ui/components.h"
+#include "settings/file_replacement.h"
 #include "plotter/undo_snapshot.h"
 #include "sound/vartelo_program.h"
 #include "tests/settings/settings_fixture.h"
@@ -252,16 +257,61 @@ TEST_F(RingTest, FailedSaveKeepsThePreviousFile) {
     Form1->Edit1->SetText("ancien");
     SaveSettings(StateFileName, 1);
     const std::string before = ReadAll(StateFile());
-    fs::create_directory(TemporaryFileFor(StateFile()));  // the temporary name is taken
-    fs::create_directory(TemporaryFileFor(StateFile()) / "busy");
+    FileWriteRefusal() = [](const fs::path&) { return EIO; };
     Form1->Edit1->SetText("nouveau");
     EXPECT_THROW(SaveSettings(StateFileName, 1), EInOutError);
     EXPECT_EQ(ReadAll(StateFile()), before);
 
     // The same failure at closing reaches the user as a message.
     uitest::Close(Form1);
+    FileWriteRefusal() = nullptr;
     EXPECT_GE(messages.Count(), 1);
     EXPECT_EQ(ReadAll(StateFile()), before);
+}
+
+// The names of a folder's entries.
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Saves and snapshots write through temporary files of their own: a user's
+// "Quimbel.ini.tmp" or "courbe.fct.tmp", and any file standing at the first temporary
+// name, stay as they are, and nothing is left beside them. The state file and the curve
+// files reach the disk before they replace the old ones; the snapshots, rebuilt by every
+// run, don't wait for it.
+TEST_F(RingTest, SavesKeepTheUsersTmpFilesAndOnlySnapshotsSkipTheFlush) {
+    WriteAll(Dir() / "Quimbel.ini.tmp", "le mien");
+    WriteAll(Dir() / "courbe.fct.tmp", "le mien aussi");
+    const fs::path taken = TemporaryFileFor(Dir() / "courbe.fct");
+    WriteAll(taken, "pris");
+    std::vector<std::pair<std::string, TDurability>> replaced;
+    FileReplacementWatch() = [&](const fs::path& file, TDurability durability) {
+        replaced.emplace_back(file.filename().string(), durability);
+    };
+    Start(QuimbelProgram());
+    Change("x");
+    files.Pick(Dir() / "courbe.fct");
+    uitest::ClickMenu(Form1->Enregistrer1);
+    uitest::Close(Form1);
+    FileReplacementWatch() = nullptr;
+
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(ReadAll(Dir() / "Quimbel.ini.tmp"), "le mien");
+    EXPECT_EQ(ReadAll(Dir() / "courbe.fct.tmp"), "le mien aussi");
+    EXPECT_EQ(ReadAll(taken), "pris");
+    EXPECT_EQ(ValueOf(ReadFileLines(Dir() / "courbe.fct"), 1), "x");
+    const std::set<std::string> expected = {"Quimbel.ini", "Quimbel.ini.tmp", "courbe.fct", "courbe.fct.tmp",
+                                            taken.filename().string(), "sauve"};
+    EXPECT_EQ(Entries(Dir()), expected);
+    EXPECT_EQ(Entries(UndoFolder()), (std::set<std::string>{"bak1.fct", "bak2.fct", "verrou"}));
+    const std::vector<std::pair<std::string, TDurability>> expectedReplacements = {
+        {"bak1.fct", TDurability::Cached},
+        {"bak2.fct", TDurability::Cached},
+        {"courbe.fct", TDurability::Flushed},
+        {"Quimbel.ini", TDurability::Flushed}};
+    EXPECT_EQ(replaced, expectedReplacements);
 }
 
 TEST_F(RingTest, UnreadableSlotLeavesTheRingInPlace) {
