@@ -34,9 +34,12 @@ if(TARGET test_commands)
   target_sources(test_commands PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/plotter/program_harness.cpp)
 endif()
 # The settings table, the settings files, the undo ring and the "Fichier" menu.
-curves_test(settings ${curves_program_test_libraries})
+curves_test(settings ${curves_program_test_libraries} test_loopback)
 if(TARGET test_settings)
   target_sources(test_settings PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/plotter/program_harness.cpp)
+  # Two programs in one start directory: the test runs a second one as a process of its own.
+  target_compile_definitions(test_settings PRIVATE PROGRAMS_DIR="$<TARGET_FILE_DIR:Quimbel>")
+  add_dependencies(test_settings Quimbel)
 endif()
 # The FTP dialog and the upload of the drawing, against the loopback FTP server.
 curves_test(ftpdialog ${curves_program_test_libraries} test_loopback)
