@@ -107,9 +107,15 @@ fs::path HoldUndoFolder() {
     }
     for (int number = 1; number <= UndoFolderCandidates; ++number) {
         const fs::path folder = Candidate(number);
-        MakeFolder(folder);
         int descriptor = -1;
-        if (LockFolder(folder, descriptor) == TLockResult::Busy) continue;
+        try {
+            MakeFolder(folder);
+            if (LockFolder(folder, descriptor) == TLockResult::Busy) continue;
+        } catch (const EInOutError&) {
+            // "sauve" itself decides; a folder of one's own that can't be made is skipped.
+            if (number == 1) throw;
+            continue;
+        }
         held = THeldFolder{folder, descriptor, number != 1, true};
         return folder;
     }
