@@ -222,7 +222,9 @@ void Walk(FunctionWalk& w, std::int64_t limit, bool keepStrokes, SampledWalk* tr
         w.failure = std::current_exception();
     }
     writer.Flush();
-    w.charged = w.frame.precise ? evaluator.Charged() : 0;
+    // A walk whose share ran out is charged its share (the search in hand may pass it by an
+    // evaluation or two), so that no part left to a later walk falls below an equal share.
+    w.charged = w.frame.precise ? std::min(evaluator.Charged(), limit) : 0;
     if (trace) trace->Evaluations += evaluator.Evaluations();
 }
 
