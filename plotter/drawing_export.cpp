@@ -12,7 +12,30 @@
 #include "plotter/main_form.h"
 #include "plotter/redraw_pipeline.h"
 
-void CopyDrawingToClipboard(TForm1& form) {
+namespace {
+
+// The height of an exported picture of the width, in the proportions of the screen's.
+int ExportHeight(int width, int screenWidth, int screenHeight) {
+    return RoundToInt(static_cast<long double>(width) / screenWidth * screenHeight);
+}
+
+bool BitmapCanHold(long long width, long long height) {
+    return width <= TBitmap::MaxSide && height <= TBitmap::MaxSide && width * height <= TBitmap::MaxPixels;
+}
+
+// The largest width whose picture a bitmap can hold (0 when none can).
+int LargestExportWidth(int screenWidth, int screenHeight) {
+    int fits = 0, fails = TBitmap::MaxSide + 1;
+    while (fails - fits > 1) {
+        const int mid = fits + (fails - fits) / 2;
+        (BitmapCanHold(mid, ExportHeight(mid, screenWidth, screenHeight)) ? fits : fails) = mid;
+    }
+    return fits;
+}
+
+}  // namespace
+
+ExportSize ReadExportSize(TForm1& form) {
     const int width = ParseDecimalInteger(form.Edit17->Text());
     // A width of 0 or less would draw nothing and leave an empty image on the clipboard;
     // an image control without width gives no proportions to keep.
@@ -21,21 +44,33 @@ void CopyDrawingToClipboard(TForm1& form) {
     const int screenWidth = form.im->Width();
     const int screenHeight = form.im->Height();
     if (screenWidth < 1) throw FloatZeroDivideError();
-    const int height = RoundToInt(static_cast<long double>(width) / screenWidth * screenHeight);
+    // Beyond MaxSide the height is not even computed.
+    if (width > TBitmap::MaxSide || !BitmapCanHold(width, ExportHeight(width, screenWidth, screenHeight)))
+        throw EExportWidthError("Largeur d'image trop grande : la plus grande largeur accept\xE9" "e est " +
+                                FormatGeneral(LargestExportWidth(screenWidth, screenHeight), GeneralDigits));
+    return ExportSize{width, ExportHeight(width, screenWidth, screenHeight)};
+}
 
-    // The export shows what the screen shows, also with "Figer les images": a white
-    // picture with everything a forced redraw draws (axes, grid and every curve).
-    TBitmap picture(width, height);
+void CopyDrawingToClipboard(TForm1& form) {
+    const ExportSize size = ReadExportSize(form);
+    TBitmap picture(size.width, size.height);
+    if (form.ceffa->Checked()) {
+        // Frozen: the screen holds curves of earlier values that no redraw can draw again.
+        picture.AssignScaled(form.im->Bitmap());
+        ClipboardService().SetImage(picture);
+        return;
+    }
+    // A white picture with everything a forced redraw draws (axes, grid and every curve).
     picture.Canvas().Brush.Color = clWhite;
     picture.Canvas().Brush.Style = bsSolid;
-    picture.Canvas().FillRect(TRect{0, 0, width, height});
+    picture.Canvas().FillRect(TRect{0, 0, size.width, size.height});
     const bool forced = ForcedRedrawFlag;
     ForcedRedrawFlag = true;
     RedrawGraph(picture);
     ForcedRedrawFlag = forced;
     ClipboardService().SetImage(picture);
     // The export redraw computed the font height for its own size.
-    AxisFontHeight = ComputeAxisFontHeight(screenWidth, screenHeight);
+    AxisFontHeight = ComputeAxisFontHeight(form.im->Width(), form.im->Height());
 }
 
 void WriteClipboardDrawingAsJpeg(TForm1& form, const std::filesystem::path& file) {

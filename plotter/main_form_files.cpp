@@ -70,8 +70,10 @@ void TForm1::Quitter1Click(TObject*) {
 // "Copier dans le presse-papier" (Ctrl+D); also called by "Exporter comme image" and by
 // the FTP dialog, which then read the clipboard's bitmap.
 void TForm1::Copierdanslepresspapier1Click(TObject*) { CopyDrawingToClipboard(*this); }
-// "Exporter comme image": nothing happens when the dialog is cancelled.
+// "Exporter comme image": the export width is checked before the file is asked for; nothing
+// happens when the dialog is cancelled.
 void TForm1::Envoyercommeimage1Click(TObject*) {
+    ReadExportSize(*this);
     if (!sdj->Execute()) return;
     WriteClipboardDrawingAsJpeg(*this, sdj->FileName());
 }

@@ -21,14 +21,16 @@ namespace quimbel {
 // compiled by CompileShownFunctions.
 // A steep stretch off the picture is crossed in few evaluations, with the picture of homing
 // in a fine step at a time (up to the last bits of the abscissa where the curve comes
-// back, which the fine steps accumulate). A redraw evaluates the functions at most
-// EvaluationBudget times in all, each function taking at most its share of what the ones
-// walked before left (they are walked from n down to f); a walk that would need more (a
-// curve that oscillates across the picture many times in every column, say) ends where its
-// share runs out, and what it drew so far stays.
+// back, which the fine steps accumulate). Every curve is walked to the window's end.
+// Normal tracing costs at most a few thousand evaluations a column; precise tracing could
+// take hours (a curve that oscillates across the picture many times in every column, say),
+// so its walks evaluate the functions at most EvaluationBudget times in all, each function
+// taking at most its share of what the ones walked before left (they are walked from n
+// down to f), the homing off the picture included. A precise walk whose share runs out
+// goes on from where it stands as normal tracing walks.
 void DrawFunctionCurves(TBitmap& bitmap);
 
-// The evaluations one redraw may make for a picture of the size.
+// The evaluations the precise walks of one redraw may make for a picture of the size.
 std::int64_t EvaluationBudget(int width, int height);
 
 // Axes, grid and graduations, the abscissae counted in multiples of pi (written with the
@@ -55,7 +57,8 @@ struct SampledWalk {
     std::vector<SampledPoint> Points;
     std::int64_t Evaluations = 0;
     bool Stalled = false;      // the walk stopped because its abscissa no longer advanced
-    bool BudgetSpent = false;  // the walk stopped because its share of the work ran out
+    bool BudgetSpent = false;  // a precise walk's share of the work ran out: it went on as
+                               // normal tracing walks
 };
 SampledWalk WalkFunction(int index, int width, int height);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "variants/quimbel_walk.h"
 
@@ -83,10 +84,15 @@ public:
         return p;
     }
 
+    // Where the walk goes on after sample n, which homes.
+    HomingRunEnd After(const Probe& p) const { return HomingRunEnd{WalkAt(p.n + 1), WalkAt(p.n), p.row, false}; }
+
     // lo homes and hi does not: the first sample after lo that does not home, taking every
-    // sample between two homing ones to home as well.
-    Probe FirstNotHoming(Probe lo, Probe hi) {
-        while (hi.n - lo.n > 1 && !evaluator_.Spent()) {
+    // sample between two homing ones to home as well. Nothing when the evaluator's limit
+    // is reached first; lo is then the last sample found to home.
+    std::optional<Probe> FirstNotHoming(Probe& lo, Probe hi) {
+        while (hi.n - lo.n > 1) {
+            if (evaluator_.Spent()) return std::nullopt;
             const Probe mid = At(lo.n + (hi.n - lo.n) / 2);
             (mid.homes ? lo : hi) = mid;
         }
@@ -95,10 +101,11 @@ public:
 
     // lo and hi home, and the curve may have stopped homing between them: halves the gap
     // towards where it may have, and returns the first sample found there that does not
-    // home (hi when none does).
-    Probe LookBetween(Probe lo, Probe hi) {
+    // home (hi when none does). Nothing when the limit is reached first, as above.
+    std::optional<Probe> LookBetween(Probe& lo, Probe hi) {
         const Probe end = hi;
-        while (hi.n - lo.n > 1 && !evaluator_.Spent()) {
+        while (hi.n - lo.n > 1) {
+            if (evaluator_.Spent()) return std::nullopt;
             const Probe mid = At(lo.n + (hi.n - lo.n) / 2);
             if (!mid.homes) return FirstNotHoming(lo, mid);
             if (MayStopHomingBetween(lo, mid)) {
@@ -154,16 +161,17 @@ HomingRunEnd CrossHomingRun(const WalkFrame& frame, WalkEvaluator& evaluator, lo
     // Galloping: lo is the furthest sample known to home.
     Probe lo = run.At(0);
     for (std::int64_t stride = 1; lo.homes; stride = std::min(stride * 2, maxStride)) {
-        if (evaluator.Spent() || lo.n >= last) return walkEnds;
-        Probe p = run.At(std::min(lo.n + stride, last));
-        if (!p.homes) {
-            p = run.FirstNotHoming(lo, p);
-        } else if (MayStopHomingBetween(lo, p)) {
-            p = run.LookBetween(lo, p);
+        if (lo.n >= last) return walkEnds;
+        if (evaluator.Spent()) return run.After(lo);
+        std::optional<Probe> p = run.At(std::min(lo.n + stride, last));
+        if (!p->homes) {
+            p = run.FirstNotHoming(lo, *p);
+        } else if (MayStopHomingBetween(lo, *p)) {
+            p = run.LookBetween(lo, *p);
         }
-        lo = p;
+        if (!p) return run.After(lo);
+        lo = *p;
     }
-    if (evaluator.Spent()) return walkEnds;
     // The sampler goes on with that sample, whose look-ahead is already evaluated.
     evaluator.KeepForNext(run.LookAheadX(lo.n), lo.value);
     return HomingRunEnd{run.WalkAt(lo.n), run.PreviousX(lo.n), lo.previousRow, false};

@@ -37,9 +37,9 @@ constexpr long double DiscontinuityJump = 8;
 // grows on a point that does not move, so a stall that the step can get out of ends long
 // before; one that remains would loop for ever.
 constexpr int MaxStalledPoints = 200;
-// The work of one redraw: one evaluation per pixel of the picture, and at least
-// MinimumEvaluations. The nine usual curves need a fortieth of that at the size of a
-// screen, with precise tracing; sin(1000*x) over -5..5 less than half.
+// The work of the precise walks of one redraw: one evaluation per pixel of the picture, and
+// at least MinimumEvaluations. The nine usual curves need a fortieth of that at the size
+// of a screen; sin(1000*x) over -5..5 less than half.
 constexpr std::int64_t MinimumEvaluations = 2000000;
 
 struct WalkInput {
@@ -59,15 +59,17 @@ bool IsFunctionDrawn(int index) {
     return !GetFunctionEdit(index)->Text().empty() && IsFunctionShown(index);
 }
 
-// One function's walk from WindowXMin to the first point not left of WindowXMax, or until
-// its share of the redraw's work is spent.
-void WalkOne(const WalkFrame& frame, WalkEvaluator& evaluator, const WalkSink& sink) {
+// One function's walk from WindowXMin to the first point not left of WindowXMax. A precise
+// walk whose share of the redraw's work is spent goes on from where it stands as normal
+// tracing walks.
+void WalkOne(const WalkFrame& preciseOrNormal, WalkEvaluator& evaluator, const WalkSink& sink) {
+    WalkFrame frame = preciseOrNormal;
     const long double xmin = frame.xmin;
     const long double xmax = frame.xmax;
     const long double xextent = xmax - xmin;
-    const bool precise = frame.precise;
-    const double dx = frame.dx;
-    const long double fine = frame.fine;
+    bool precise = frame.precise;
+    double dx = frame.dx;
+    long double fine = frame.fine;
     double step = dx;
 
     long double x = xmin;
@@ -76,9 +78,15 @@ void WalkOne(const WalkFrame& frame, WalkEvaluator& evaluator, const WalkSink& s
     bool penUp = true;
     int stalled = 0;
     while (x < xmax) {
-        if (evaluator.Spent()) {
+        if (precise && evaluator.Spent()) {
             if (sink.trace) sink.trace->BudgetSpent = true;
-            break;
+            evaluator.Unlimit();
+            frame = NormalTracingFrame(frame);
+            precise = false;
+            dx = frame.dx;
+            fine = frame.fine;
+            // Normal tracing's step never falls far below its fine step.
+            step = std::max(step, static_cast<double>(fine));
         }
         const long double start = prev;
         double k = 1.0;
@@ -154,10 +162,7 @@ void WalkOne(const WalkFrame& frame, WalkEvaluator& evaluator, const WalkSink& s
             // The samples that follow home too while the curve stays off the picture and
             // moving fast: they are crossed in large steps, up to the one that does not.
             const HomingRunEnd end = CrossHomingRun(frame, evaluator, prev, x, prevPy);
-            if (end.walkEnds) {
-                if (sink.trace) sink.trace->BudgetSpent = evaluator.Spent();
-                break;
-            }
+            if (end.walkEnds) break;
             prev = end.walkAt;
             x = end.previousX;
             prevPy = end.previousRow;
@@ -172,6 +177,14 @@ void WalkOne(const WalkFrame& frame, WalkEvaluator& evaluator, const WalkSink& s
     }
 }
 
+// The base and the fine step of a frame's tracing.
+void SetSteps(WalkFrame& f) {
+    // The window's bounds are doubles.
+    f.dx = (static_cast<double>(f.xmax) - static_cast<double>(f.xmin)) / f.width;  // one pixel column
+    if (f.precise) f.dx /= 4;
+    f.fine = static_cast<long double>(f.dx) / (f.precise ? 131072 : 1024);
+}
+
 WalkFrame FrameOf(int index, const WalkInput& in) {
     WalkFrame f;
     f.index = index;
@@ -184,9 +197,7 @@ WalkFrame FrameOf(int index, const WalkInput& in) {
     f.width = in.width;
     f.height = in.height;
     f.precise = PreciseTracing;
-    f.dx = (WindowXMax - WindowXMin) / in.width;  // one pixel column
-    if (f.precise) f.dx /= 4;
-    f.fine = static_cast<long double>(f.dx) / (f.precise ? 131072 : 1024);
+    SetSteps(f);
     return f;
 }
 
@@ -194,15 +205,16 @@ WalkFrame FrameOf(int index, const WalkInput& in) {
 struct FunctionWalk {
     WalkFrame frame;
     std::vector<CurveStroke> strokes{};
-    std::int64_t evaluations = 0;
+    std::int64_t charged = 0;  // the evaluations taken from the redraw's work
     std::exception_ptr failure{};
 };
 
-// Walks w's function anew with at most `limit` evaluations.
+// Walks w's function anew; with precise tracing `limit` evaluations at most before the walk
+// goes on as normal tracing walks. Normal tracing takes nothing from the redraw's work.
 void Walk(FunctionWalk& w, std::int64_t limit, bool keepStrokes, SampledWalk* trace) {
     w.strokes.clear();
     w.failure = nullptr;
-    WalkEvaluator evaluator(w.frame, limit);
+    WalkEvaluator evaluator(w.frame, w.frame.precise ? limit : WalkEvaluator::Unlimited);
     PolylineWriter writer(w.strokes);
     try {
         WalkOne(w.frame, evaluator, WalkSink{keepStrokes ? &writer : nullptr, trace});
@@ -210,11 +222,13 @@ void Walk(FunctionWalk& w, std::int64_t limit, bool keepStrokes, SampledWalk* tr
         w.failure = std::current_exception();
     }
     writer.Flush();
-    w.evaluations = evaluator.Evaluations();
-    if (trace) trace->Evaluations += w.evaluations;
+    // A walk whose share ran out is charged its share (the search in hand may pass it by an
+    // evaluation or two), so that no part left to a later walk falls below an equal share.
+    w.charged = w.frame.precise ? std::min(evaluator.Charged(), limit) : 0;
+    if (trace) trace->Evaluations += evaluator.Evaluations();
 }
 
-// The functions share the redraw's work: each may use the part of what is left that falls
+// The precise walks share the redraw's work: each may use the part of what is left that falls
 // to it (they are walked from n down to f), and leaves what it does not use to the others.
 // That part is never below an equal share of the whole, so the walks first run side by side
 // on several threads, each with an equal share; one whose walk used up its share, where
@@ -229,7 +243,7 @@ void WalkAll(std::vector<FunctionWalk>& walks, std::int64_t work, bool keepStrok
             FunctionWalk& w = walks[std::size_t(k)];
             Walk(w, work / (count - k), keepStrokes, trace);
             if (w.failure) return;
-            work -= w.evaluations;
+            work -= w.charged;
         }
         return;
     }
@@ -239,9 +253,9 @@ void WalkAll(std::vector<FunctionWalk>& walks, std::int64_t work, bool keepStrok
         FunctionWalk& w = walks[std::size_t(k)];
         const std::int64_t part = work / (count - k);
         // A walk that stayed below both limits went the same way under either.
-        if (part != share && !(w.evaluations < share && w.evaluations < part)) Walk(w, part, keepStrokes, nullptr);
+        if (part != share && !(w.charged < share && w.charged < part)) Walk(w, part, keepStrokes, nullptr);
         if (w.failure) return;
-        work -= w.evaluations;
+        work -= w.charged;
     }
 }
 
@@ -272,6 +286,13 @@ void WalkCurves(int width, int height, int only, TCanvas* canvas, SampledWalk* t
 }
 
 }  // namespace
+
+WalkFrame NormalTracingFrame(const WalkFrame& precise) {
+    WalkFrame f = precise;
+    f.precise = false;
+    SetSteps(f);
+    return f;
+}
 
 std::int64_t EvaluationBudget(int width, int height) {
     return std::max(MinimumEvaluations, std::int64_t(std::max(width, 0)) * std::max(height, 0));

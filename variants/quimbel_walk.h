@@ -26,9 +26,13 @@ struct WalkFrame {
     long double RowOf(long double value) const { return (ymax - value) / yextent * height; }
 };
 
+// The frame of a precise walk whose work ran out: the same walk with normal tracing's steps.
+WalkFrame NormalTracingFrame(const WalkFrame& precise);
+
 // Evaluates the function of a walk, counting the evaluations against a limit: once the
-// limit is reached the walk ends where it stands. One value may be kept for the walk's
-// next evaluation, when the crossing of a stretch off the picture already made it.
+// limit is reached a precise walk goes on as normal tracing walks, with no limit. One
+// value may be kept for the walk's next evaluation, when the crossing of a stretch off the
+// picture already made it.
 class WalkEvaluator {
 public:
     WalkEvaluator(const WalkFrame& frame, std::int64_t limit) : frame_(frame), limit_(limit) {}
@@ -43,7 +47,16 @@ public:
     void KeepForNext(long double x, long double value);
 
     bool Spent() const { return evaluations_ >= limit_; }
+    // From here on the evaluations count no more against the limit.
+    void Unlimit() {
+        charged_ = evaluations_;
+        limit_ = Unlimited;
+    }
     std::int64_t Evaluations() const { return evaluations_; }
+    // The evaluations made while the limit held.
+    std::int64_t Charged() const { return limit_ == Unlimited ? charged_ : evaluations_; }
+
+    static constexpr std::int64_t Unlimited = INT64_MAX;
 
 private:
     long double KeptValueOr(long double x);
@@ -51,6 +64,7 @@ private:
     const WalkFrame& frame_;
     std::int64_t limit_;
     std::int64_t evaluations_ = 0;
+    std::int64_t charged_ = 0;
     bool kept_ = false;
     long double keptX_ = 0, keptValue_ = 0;
 };
@@ -65,12 +79,14 @@ inline constexpr long double HomingJump = 2;
 // start + n * fine + dx, and homes again while that point is off the picture and more than
 // HomingJump rows away from the look-ahead before it. The run is crossed by probing it at
 // growing distances (never more than a base step apart), and bisected back to the first
-// sample that does not home: the curve back on the picture, or slow again.
+// sample that does not home: the curve back on the picture, or slow again. When the
+// evaluator's limit is reached first, the walk goes on after the last sample known to
+// home.
 struct HomingRunEnd {
     long double walkAt;       // where the walk stands before that sample
     long double previousX;    // where it stood after the sample before
     long double previousRow;  // the row of that sample's look-ahead
-    bool walkEnds;            // every sample up to the window's end homes, or the budget is spent
+    bool walkEnds;            // every sample up to the window's end homes
 };
 HomingRunEnd CrossHomingRun(const WalkFrame& frame, WalkEvaluator& evaluator, long double start,
                             long double startX, long double startRow);

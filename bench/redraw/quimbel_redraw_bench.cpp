@@ -1,6 +1,7 @@
 // Quimbel's redraw benchmark: RedrawGraph of Quimbel onto a 1920 x 1080 bitmap, thickness
-// 3, grid on, for the ordinary scene (the nine functions of bench/scene over -5..5) and for
-// steep curves that spend most of the window off the picture, in normal and in precise
+// 3, grid on, for the ordinary scene (the nine functions of bench/scene over -5..5), for
+// nine fast oscillations 5sin(300x+k) that cross the whole picture several times a column,
+// and for steep curves that spend most of the window off the picture, in normal and in precise
 // tracing ("Tracé précis (lent)"), against the peer: the plain painter plotter of
 // bench/scene, timed alternately with the scenes in every round. A scene whose first
 // redraw takes longer than a second is timed once more only.
@@ -33,18 +34,23 @@ using Clock = std::chrono::steady_clock;
 
 struct Scene {
     const char* name;
-    const char* function;  // nullptr: the nine functions of the ordinary scene
+    const char* function;  // nullptr: the nine functions of the ordinary scene; with
+                           // `shifted`, every function: this text followed by k), k = 0 .. 8
     const char* xExtent;   // the window is -xExtent .. xExtent across
     const char* yExtent;   // and -yExtent .. yExtent up
     bool precise;
     std::vector<double> times;
     bool slow = false;  // over a second: timed once more after its warm-up, then no more
+    bool shifted = false;
 };
 
 void Prepare(const Scene& scene) {
     ShowSceneFunctions();
     if (scene.function) {
-        for (int i = 0; i < FunctionCount; ++i) GetFunctionEdit(i)->SetText(i == 0 ? scene.function : "");
+        for (int i = 0; i < FunctionCount; ++i) {
+            const std::string shifted = scene.function + std::to_string(i) + ")";
+            GetFunctionEdit(i)->SetText(scene.shifted ? shifted : i == 0 ? scene.function : "");
+        }
     }
     const std::string x = scene.xExtent, y = scene.yExtent;
     Form1->Edit10->SetText("-" + x);
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
     for (const bool precise : {false, true}) {
         scenes.push_back({"nine functions", nullptr, "5", "5", precise, {}});
         scenes.push_back({"sin(1000*x)", "sin(1000*x)", "5", "5", precise, {}});
+        scenes.push_back({"5sin(300x+k) x9", "5*sin(300*x+", "5", "5", precise, {}, false, true});
         scenes.push_back({"exp(3*x)", "exp(3*x)", "5", "5", precise, {}});
         scenes.push_back({"exp(4*x)", "exp(4*x)", "5", "5", precise, {}});
         scenes.push_back({"x^10", "x^10", "5", "5", precise, {}});

@@ -84,6 +84,21 @@ void TBitmap::Assign(const TBitmap& source) {
     BitmapChanged(*this);
 }
 
+void TBitmap::AssignScaled(const TBitmap& source) {
+    if (&source == this || Empty()) return;
+    QImage& image = impl_->image;
+    const QImage& from = source.impl_->image;
+    if (from.isNull()) {
+        image.fill(kWhite);
+    } else {
+        QImage scaled = from.scaled(image.width(), image.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+        if (scaled.isNull()) throw EOutOfResources("Ressources syst\xE8me insuffisantes");
+        image = scaled;
+    }
+    BitmapChanged(*this);
+}
+
 void SetBitmapImage(TBitmap& bitmap, const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         bitmap.GetImpl().image = QImage();

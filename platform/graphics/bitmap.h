@@ -37,6 +37,9 @@ public:
 
     // Takes over the size and the pixels of another bitmap (not its canvas state).
     void Assign(const TBitmap& source);
+    // Keeps its size and takes the picture of another bitmap scaled to it, smoothly (each
+    // pixel a weighted mean of the pixels it covers). An empty source gives a white picture.
+    void AssignScaled(const TBitmap& source);
 
     TCanvas& Canvas() { return *canvas_; }
 

@@ -1,7 +1,9 @@
 // The drawing copied to the clipboard at the export width and written as a JPEG file.
 #include <QImage>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/graphics/bitmap.h"
@@ -50,34 +52,8 @@ TEST_F(ExportTest, TheClipboardGetsThePictureAtTheExportWidthWithTheScreensPropo
     EXPECT_EQ(AxisFontHeight, screenFont);
 }
 
-TEST_F(ExportTest, WithFrozenPicturesTheExportShowsAxesAndCurvesOnWhite) {
-    uitest::ReplaceText(Form1->Edit17, "400");
-    uitest::ReplaceText(Form1->Edit1, "sin(x)");
-    uitest::PressKey(Form1->Edit1, VK_RETURN);
-    uitest::Click(Form1->ceffa);
-    ASSERT_TRUE(Form1->ceffa->Checked());
-    // Widened with the mouse: the screen keeps the older curve beside the new one.
-    uitest::MouseDown(Form1->im, mbRight, 400, 300);
-    uitest::MouseUp(Form1->im, mbRight, 400, 300);
-    ASSERT_NE(Form1->Edit11->Text(), "5");
-
-    uitest::ClickMenu(Form1->Copierdanslepresspapier1);
-    TBitmap copy;
-    ASSERT_TRUE(clipboard.GetImage(copy));
-    ASSERT_EQ(copy.Width(), 400);
-    const std::vector<TColor> pixels = Copy(copy);
-    EXPECT_EQ(copy.Canvas().Pixels(2, 2), clWhite);
-    // The x axis crosses the whole picture, the curve of f is there.
-    EXPECT_GE(CountColour(pixels, 0x990022), 400);
-    EXPECT_GT(CountColour(pixels, FunctionColours[0]), 200);
-    // Nothing else than white, the axes and graduations, and the curve.
-    EXPECT_GT(CountColour(pixels, clWhite), int(pixels.size()) * 8 / 10);
-    // The screen stays frozen.
-    EXPECT_FALSE(ForcedRedrawFlag);
-}
-
 TEST_F(ExportTest, ABadExportWidthRaisesBeforeAnythingIsDrawn) {
-    for (const char* width : {"abc", "16.5", "", "0", "-800", "99999"}) {
+    for (const char* width : {"abc", "16.5", "", "0", "-800", "99999", "13378"}) {
         messages.Clear();
         ClearJournal();
         Form1->Edit17->SetText(width);
@@ -87,6 +63,11 @@ TEST_F(ExportTest, ABadExportWidthRaisesBeforeAnythingIsDrawn) {
         EXPECT_EQ(Count("vertical"), 0) << width;
         if (std::string(width) == "abc") {
             EXPECT_EQ(messages.Last().Text, "'abc' n'est pas une valeur enti\xE8re correcte");
+        }
+        // An 800 x 600 image: a bitmap holds 2^27 pixels at most, 13377 x 10033.
+        if (std::string(width) == "99999" || std::string(width) == "13378") {
+            EXPECT_EQ(messages.Last().Text,
+                      "Largeur d'image trop grande : la plus grande largeur accept\xE9" "e est 13377");
         }
     }
     EXPECT_EQ(clipboard.SetCount(), 0);
@@ -144,7 +125,92 @@ TEST_F(ExportTest, AJpegThatCannotBeWrittenReportsAndRestoresTheCursor) {
     EXPECT_FALSE(std::filesystem::exists(Output("rien.jpg")));
 }
 
+TEST_F(ExportTest, TheJpegExportChecksTheWidthBeforeAskingForTheFile) {
+    for (const char* width : {"abc", "40000"}) {
+        messages.Clear();
+        ClearJournal();
+        Form1->Edit17->SetText(width);
+        files.Pick(Output("rien.jpg"));
+        uitest::ClickMenu(Form1->Envoyercommeimage1);
+        EXPECT_EQ(files.Count(), 0) << width;
+        EXPECT_EQ(messages.Count(), 1) << width;
+        EXPECT_EQ(Redraws(), 0) << width;
+    }
+    EXPECT_EQ(messages.Last().Text, "Largeur d'image trop grande : la plus grande largeur accept\xE9" "e est 13377");
+    EXPECT_FALSE(std::filesystem::exists(Output("rien.jpg")));
+    EXPECT_EQ(clipboard.SetCount(), 0);
+}
+
 using QuimbelExportTest = plottest::ProgramTest;
+
+// The separate runs of pixels close to the colour down column x (each channel within the
+// tolerance, which the smooth scaling and the JPEG compression call for).
+int RunsNear(const QImage& image, int x, TColor colour) {
+    auto near = [&](QColor c) {
+        return std::abs(c.red() - int(colour & 0xFF)) < 50 && std::abs(c.green() - int((colour >> 8) & 0xFF)) < 50 &&
+               std::abs(c.blue() - int((colour >> 16) & 0xFF)) < 50;
+    };
+    int runs = 0;
+    bool inside = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const bool here = near(image.pixelColor(x, y));
+        runs += here && !inside;
+        inside = here;
+    }
+    return runs;
+}
+
+QImage ImageOf(TBitmap& bitmap) {
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TColor c = bitmap.Canvas().Pixels(x, y);
+            image.setPixel(x, y, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        }
+    return image;
+}
+
+// "Figer les images" keeps the curves of earlier values of a on the screen; the clipboard
+// and the JPEG get that picture, scaled smoothly to the export width.
+TEST_F(QuimbelExportTest, WithFrozenPicturesTheExportIsThePictureOnTheScreen) {
+    StartProgram(QuimbelProgram());
+    ShowMainWindow();
+    SizeImage(800, 600);
+    uitest::ReplaceText(Form1->Edit1, "sin(x+a)");
+    uitest::PressKey(Form1->Edit1, VK_RETURN);
+    uitest::Click(Form1->ceffa);
+    ASSERT_TRUE(Form1->ceffa->Checked());
+    uitest::ClickUpDown(Form1->UpDown1, btNext);
+    uitest::ClickUpDown(Form1->UpDown1, btNext);
+    ASSERT_EQ(Form1->Edit15->Text(), "4");
+    // At x = 1: sin(1), sin(3) and sin(5), rows 249, 292 and 358 of the screen.
+    const TColor f = FunctionColours[0];
+    ASSERT_EQ(RunsNear(ImageOf(Form1->im->Bitmap()), 480, f), 3);
+
+    uitest::ReplaceText(Form1->Edit17, "1600");
+    uitest::PressKey(Form1, 'D', TShiftState{ssCtrl});
+    TBitmap copy;
+    ASSERT_TRUE(clipboard.GetImage(copy));
+    ASSERT_EQ(copy.Width(), 1600);
+    ASSERT_EQ(copy.Height(), 1200);
+    const QImage copied = ImageOf(copy);
+    EXPECT_EQ(RunsNear(copied, 960, f), 3);
+    // Smooth scaling: the edges of the lines blend into the white.
+    std::set<QRgb> colours;
+    for (int y = 0; y < copied.height(); ++y) colours.insert(copied.pixel(960, y));
+    EXPECT_GT(colours.size(), 8u);
+
+    const auto file = std::filesystem::current_path() / "fige.jpg";
+    files.Pick(file);
+    uitest::ClickMenu(Form1->Envoyercommeimage1);
+    EXPECT_EQ(messages.Count(), 0);
+    QImage written(QString::fromStdString(file.string()));
+    ASSERT_EQ(written.width(), 1600);
+    EXPECT_EQ(RunsNear(written, 960, f), 3);
+    // The screen stays frozen and keeps its three curves.
+    EXPECT_FALSE(ForcedRedrawFlag);
+    EXPECT_EQ(RunsNear(ImageOf(Form1->im->Bitmap()), 480, f), 3);
+}
 
 TEST_F(QuimbelExportTest, TheCurveEditorExportsAndScalesTheSameWay) {
     StartProgram(QuimbelProgram());

@@ -1,6 +1,6 @@
 // Quimbel's sampler off the picture: steep stretches crossed in few evaluations with the
 // same picture as homing in a fine step at a time (up to the column where a curve comes
-// back), and the budget of work that ends a redraw that would take too long.
+// back).
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -164,36 +164,6 @@ TEST_F(OffPictureTest, SteepStretchesOffThePictureAreCrossedInFewEvaluations) {
             }
         }
     }
-}
-
-// A curve that oscillates within every column keeps precise tracing searching point after
-// point (it would take hours): the redraw ends when its work is spent, and the other
-// curves still get their share.
-TEST_F(OffPictureTest, ARedrawThatWouldTakeTooLongEndsWhenItsWorkIsSpent) {
-    SetWindow("-1E8", "1E8", "-5", "5");
-    PreciseTracing = true;
-    Form1->re1->SetChecked(true);
-    OnlyFunction(1, "sin(x)");
-    const quimbel::SampledWalk alone = WalkFunction(1, 1920, 1080);
-    EXPECT_TRUE(alone.BudgetSpent);
-    EXPECT_FALSE(alone.Stalled);
-    EXPECT_GE(alone.Evaluations, quimbel::EvaluationBudget(1920, 1080));
-    EXPECT_LE(alone.Evaluations, quimbel::EvaluationBudget(1920, 1080) + 100);
-    ASSERT_FALSE(alone.Points.empty());
-    EXPECT_LT(alone.Points.back().X, WindowXMax);
-
-    // With a line beside it, through the "Trace" button: the oscillating curve gets its
-    // share and no more (g is walked before f), and the line is drawn across the picture.
-    GetFunctionEdit(0)->SetText("x*4/100000000");
-    SizeImage(1920, 1080);
-    Trace();
-    TBitmap& picture = Form1->im->Bitmap();
-    const int width = picture.Width(), height = picture.Height();
-    EXPECT_GT(CountIn(picture, FunctionColours[0], 0, 0, width / 10, height - 1), 0);
-    EXPECT_GT(CountIn(picture, FunctionColours[0], width - width / 10, 0, width - 1, height - 1), 0);
-    EXPECT_GT(CountIn(picture, FunctionColours[1], 0, 0, width / 4, height - 1), 0);
-    EXPECT_FALSE(WalkFunction(0, width, height).BudgetSpent);
-    EXPECT_TRUE(PreciseTracing);
 }
 
 }  // namespace
