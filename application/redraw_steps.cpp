@@ -13,18 +13,11 @@
 void InstallRedrawSteps(const ProgramDescription& program) {
     RedrawStepTable& steps = RedrawSteps();
     steps = RedrawStepTable{};
-    if (program.RebuildChannelSums)
-        steps.RebuildChannelSums = program.RebuildChannelSums;
-    else if (program.HasSound)
-        steps.RebuildChannelSums = [] {};
+    static_cast<ProgramRedrawSteps&>(steps) = program.Redraw;
     steps.DrawVerticalLines = DrawVerticalLines;
     steps.UpdateTangentLabels = UpdateTangentLabels;
     steps.DrawAreas = DrawAreas;
     steps.DrawTangents = DrawTangents;
-    if (program.DrawFunctionCurves) steps.DrawFunctionCurves = program.DrawFunctionCurves;
-    if (program.WalkFunctionCurves) steps.WalkFunctionCurves = program.WalkFunctionCurves;
-    if (program.DrawAxesAndGrid) steps.DrawAxesAndGrid = program.DrawAxesAndGrid;
-    steps.AxesUnderCurves = program.AxesUnderCurves;
     steps.DrawSequences = DrawSequences;
     steps.DrawLabels = DrawLabels;
     steps.DrawLegend = DrawLegend;

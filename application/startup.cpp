@@ -1,8 +1,11 @@
 #include "application/startup.h"
 
+#include <exception>
+
 #include "application/lifecycle_steps.h"
 #include "application/main_window_actions.h"
 #include "application/redraw_steps.h"
+#include "application/table_check.h"
 #include "dialogs/areas_form.h"
 #include "dialogs/derivatives_form.h"
 #include "dialogs/domains_form.h"
@@ -38,6 +41,7 @@ void PrepareProgram(const ProgramDescription& program) {
     InstallLifecycleHooks();
     InstallMainWindowActions();
     SetUnreadableTextMarker(MarkUnreadableText);
+    CheckTablesFilled(program);
 }
 
 void CreateProgramWindows() {
@@ -73,7 +77,13 @@ int RunApplication(const ProgramDescription& program, int argc, char** argv) {
     // own message processing and give up once the application is ending.
     SetApplicationMessagePump([] { Application->ProcessMessages(); });
     SetApplicationTerminatedQuery([] { return Application->Terminated(); });
-    PrepareProgram(program);
+    try {
+        PrepareProgram(program);
+    } catch (const std::exception& e) {
+        // A table left unfilled: the program would run with dead commands.
+        Application->ShowException(e);
+        return 1;
+    }
     CreateProgramWindows();
     Application->Run();
     ForgetProgramWindows();

@@ -4,7 +4,8 @@ struct ProgramDescription;
 
 // Makes the program the running one: puts the drawing state back to its start, installs
 // the program's description, its undefined value, the redraw steps, the life-cycle hooks
-// and the marker of unreadable texts.
+// and the marker of unreadable texts. Raises std::logic_error when a required entry of
+// these tables is left empty (application/table_check.h).
 void PrepareProgram(const ProgramDescription& program);
 
 // Creates the windows in this order, each bound to its global: Form1 (the main window),
@@ -17,5 +18,6 @@ void CreateProgramWindows();
 void ForgetProgramWindows();
 
 // The program block: initialises the application, creates the windows, runs the message
-// loop until the main window closes. Returns the process exit code.
+// loop until the main window closes. Returns the process exit code: 1 when a table is left
+// unfilled (shown in a message box), else 0.
 int RunApplication(const ProgramDescription& program, int argc, char** argv);

@@ -49,7 +49,7 @@ bool TFtpClient::RequestOver(bool& Result) const {
         return true;
     }
     // Dropped without an end (an abort from a background exception): a failure.
-    if (ClientState == fcsReady) {
+    if (ClientState() == fcsReady) {
         Result = false;
         return true;
     }

@@ -13,7 +13,8 @@
 // judges the code and calls FinishRequest. FinishRequest either runs the next step of a
 // high-level request (HighLevelAsync) or ends the request and posts MsgRequestDone to the
 // client's window. The states, the steps and the transitions between them are in
-// ftp_requests.h and ftp_request_machine.cpp.
+// ftp_requests.h and ftp_request_machine.cpp; the client's own state (ClientState: looking
+// up, greeted, awaiting a reply, ready) moves in ftp_client_state.cpp.
 //
 // Refusals (not ready, not connected, an empty parameter) never raise: they go to
 // OnError through ReportError, and no request-done event follows.
@@ -48,6 +49,8 @@ public:
 // ("ESocketException", "FtpException", else "Exception").
 std::string ExceptionClassName(const std::exception& E);
 
+// Where the client stands between its connection and its requests; the moves and the
+// states they come from are listed in ftp_client_state.cpp.
 enum TFtpClientState : std::uint8_t {
     fcsNotConnected = 0,
     fcsReady = 1,
@@ -59,6 +62,9 @@ enum TFtpClientState : std::uint8_t {
     fcsWaitingReply = 8,
     fcsPassiveReply = 9
 };
+
+// The name the log gives a client state ("fcsWaitingReply").
+const char* FtpClientStateName(TFtpClientState State);
 
 enum TFtpShareMode : std::uint8_t {
     ftpShareCompat, ftpShareExclusive, ftpShareDenyWrite, ftpShareDenyRead, ftpShareDenyNone
@@ -254,7 +260,7 @@ public:
     TWSocket* DataSocket = nullptr;     // owned; null once destroyed elsewhere
 
     // ---- Request state ----
-    TFtpClientState ClientState = fcsReady;
+    TFtpClientState ClientState() const { return FClientState; }  // see SetClientState
     TFtpRequest RequestType = 0;
     bool HighLevelActive = false;
     bool RequestDoneFlag = false;
@@ -353,7 +359,6 @@ protected:
     void FinishRequest(std::uint16_t Code);
     void ReportError(const std::string& Msg);
     bool RequireReady();
-    void ChangeState(TFtpClientState NewState);
     void ShowLastReply();
     void KeepFirstError();
     // A lookup or connection that raised ends the request with 500 and the error's text.
@@ -383,6 +388,13 @@ protected:
     bool ReplyAwaited = false;
     std::int32_t MultiLineCode = -1;  // the code of the multi-line reply being read; -1: none
     bool SkipToLineEnd = false;       // the rest of a cut reply line is being dropped
+
+    // ---- The client's state machine (ftp_client_state.cpp) ----
+    // The only way ClientState changes. A move the client does not make (a greeting
+    // without a lookup, leaving an abort for anything but its end) is refused: logged, and
+    // reported through ReportError as a program error, the state kept. Each move is logged
+    // old -> new and followed by OnStateChange.
+    void SetClientState(TFtpClientState NewState);
 
     // ---- The request machine (ftp_request_machine.cpp) ----
     // The only way the request state changes. A move the machine does not make (a final
@@ -463,6 +475,7 @@ protected:
     std::uint8_t DisplayFileMode = 0;  // 0: cut received text into lines; 1: whole blocks
 
 private:
+    TFtpClientState FClientState = fcsReady;
     TFtpStep FCurrentStep = stepNone;
     TFtpRequestState FRequestState = rsIdle;
     std::uint32_t FDataPortRangeStart = 0;

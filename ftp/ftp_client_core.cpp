@@ -369,15 +369,10 @@ void TCustomFtpCli::ReportError(const std::string& Msg) {
 }
 
 bool TCustomFtpCli::RequireReady() {
-    if (ClientState == fcsReady || ClientState == fcsInternalReady || ClientState == fcsPassiveReply) return true;
+    const TFtpClientState state = ClientState();
+    if (state == fcsReady || state == fcsInternalReady || state == fcsPassiveReply) return true;
     ReportError("FTP component not ready");
     return false;
-}
-
-void TCustomFtpCli::ChangeState(TFtpClientState NewState) {
-    if (NewState == ClientState) return;
-    ClientState = NewState;
-    NotifyStateChange();
 }
 
 void TCustomFtpCli::ShowLastReply() {
@@ -402,14 +397,14 @@ void TCustomFtpCli::ReleaseLocalFile() {
 
 void TCustomFtpCli::Abort() {
     if (IsLogged(loProtSpecInfo)) LogDebugText(loProtSpecInfo, "! Aborting");
-    ChangeState(fcsAbort);
+    SetClientState(fcsAbort);
     ReleaseLocalFile();
     ReplyAwaited = false;
     ResumeAt = 0;
     if (ControlSocket) ControlSocket->Abort();
     DropDataConnection(true);
     ConnectedFlag = false;
-    ChangeState(fcsReady);
+    SetClientState(fcsReady);
 }
 
 std::int64_t TCustomFtpCli::DataBytesTaken() {

@@ -20,7 +20,7 @@ void TCustomFtpCli::StartOpen() {
     ResolvedAddress.clear();
     MlstFactsText.clear();
     FeatureFlags = 0;
-    ChangeState(fcsDnsLookup);
+    SetClientState(fcsDnsLookup);
     if (!ControlSocket) return;
     // The connection and the greeting follow from ControlLookupDone. A lookup that cannot
     // even start (an empty host name, no window) ends the request at once, as a failed
@@ -57,7 +57,7 @@ void TCustomFtpCli::StartCommand(TFtpRequest RqType, const std::string& Cmd,
     RequestDoneFlag = false;
     SetRequestState(Awaiting);
     ErrorMessage.clear();
-    ChangeState(fcsWaitingReply);
+    SetClientState(fcsWaitingReply);
     SendCommand(Cmd);
 }
 
@@ -117,7 +117,7 @@ void TCustomFtpCli::FinishCommand() {
         }
     }
     if (Passive && StatusCode == 227) {
-        ChangeState(fcsPassiveReply);
+        SetClientState(fcsPassiveReply);
         PasvReply = LastResponse;
     }
     if (CurrentStep() == stepModeZ && StatusCode == 200) ModeZActive = ModeZRequested;

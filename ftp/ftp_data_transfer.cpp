@@ -235,7 +235,7 @@ void TCustomFtpCli::StartDownload(TFtpRequest Kind) {
             return;
         }
     }
-    ChangeState(fcsWaitingReply);
+    SetClientState(fcsWaitingReply);
     SetRequestState(rsGetFirstReply);
     ErrorMessage.clear();
     SendCommand(HostFileName.empty() ? TransferVerb : TransferVerb + " " + HostFileName);
@@ -287,7 +287,7 @@ void TCustomFtpCli::GetDataAvailable(TCustomWSocket*, std::uint16_t) {
     char buffer[4096];
     const int received = DataSocket->Receive(buffer, sizeof buffer);
     if (received > 0) {
-        if (ClientState == fcsAbort) {
+        if (ClientState() == fcsAbort) {
             TriggerDisplay("! Data ignored while aborting");
             return;
         }

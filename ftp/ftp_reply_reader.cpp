@@ -91,7 +91,7 @@ void TCustomFtpCli::ControlDataAvailable(TCustomWSocket*, std::uint16_t ErrCode)
 
         const bool final = IsFinalReplyLine(line);
 
-        if (ClientState == fcsWaitingGreeting) {
+        if (ClientState() == fcsWaitingGreeting) {
             ShowLastReply();
             // 120: the server will be ready later; its 220 is still to come.
             if (!final || StatusCode == 120) continue;
@@ -102,13 +102,13 @@ void TCustomFtpCli::ControlDataAvailable(TCustomWSocket*, std::uint16_t ErrCode)
                 if (ControlSocket) ControlSocket->Close();
                 return;
             }
-            ChangeState(fcsConnected);
+            SetClientState(fcsConnected);
             if (OnSessionConnected) OnSessionConnected(this, ErrCode);
             FinishRequest(0);
             continue;
         }
 
-        if (ClientState == fcsWaitingReply) {
+        if (ClientState() == fcsWaitingReply) {
             if (CurrentStep() == stepFeat) NoteFeatureLine(line);
             if (CurrentStep() == stepMlst && line.size() > 4 && StatusCode == 250 && line[0] == ' ')
                 MlstResultText = Trimmed(line);
@@ -188,7 +188,7 @@ void TCustomFtpCli::ControlLookupDone(TCustomWSocket*, std::uint16_t ErrCode) {
             ControlSocket->SetPort(ProxyPort);
         else
             ControlSocket->SetPort(Port);
-        ChangeState(fcsWaitingGreeting);
+        SetClientState(fcsWaitingGreeting);
         ReplyAwaited = true;
         ControlSocket->Connect();
     } catch (const std::exception& E) {
@@ -205,7 +205,7 @@ void TCustomFtpCli::ControlConnected(TCustomWSocket*, std::uint16_t ErrCode) {
         ContinueSteps = false;
         FinishRequest(ErrCode);
         if (ControlSocket) ControlSocket->Close();
-        ChangeState(fcsReady);
+        SetClientState(fcsReady);
         return;
     }
     ConnectedFlag = true;
@@ -214,16 +214,16 @@ void TCustomFtpCli::ControlConnected(TCustomWSocket*, std::uint16_t ErrCode) {
 void TCustomFtpCli::ControlClosed(TCustomWSocket*, std::uint16_t ErrCode) {
     if (ConnectedFlag) {
         ConnectedFlag = false;
-        if (ClientState != fcsAbort) ChangeState(fcsNotConnected);
+        if (ClientState() != fcsAbort) SetClientState(fcsNotConnected);
         if (OnSessionClosed) OnSessionClosed(this, ErrCode);
     }
-    if (ClientState != fcsAbort) ChangeState(fcsInternalReady);
+    if (ClientState() != fcsAbort) SetClientState(fcsInternalReady);
     if (ErrCode != 0) {
         LastResponse = "500 Control connection closed - " + FormatSocketError(ErrCode);
         StatusCode = 500;
         RequestResult = 500;
         KeepFirstError();
-    } else if (ReplyAwaited && ClientState != fcsAbort) {
+    } else if (ReplyAwaited && ClientState() != fcsAbort) {
         // The server hung up while a reply was still awaited: that request failed.
         LastResponse = "500 Control connection closed.";
         StatusCode = 500;

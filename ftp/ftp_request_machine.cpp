@@ -135,11 +135,11 @@ void TCustomFtpCli::FinishRequest(std::uint16_t Code) {
     ReplyAwaited = false;
     SetRequestState(rsIdle);
     if (Code == 0 && ContinueSteps) {
-        if (ClientState != fcsAbort && ClientState != fcsPassiveReply) ChangeState(fcsInternalReady);
+        if (ClientState() != fcsAbort && ClientState() != fcsPassiveReply) SetClientState(fcsInternalReady);
         HighLevelAsync();
         return;
     }
-    ChangeState(fcsReady);
+    SetClientState(fcsReady);
     // A restart position serves the request that set it only: a later transfer never
     // starts in the middle of its file.
     ResumeAt = 0;
@@ -191,7 +191,7 @@ bool TCustomFtpCli::ReadyStep(TFtpStep Step, TFtpStep Previous, std::int32_t Pre
 
 void TCustomFtpCli::HighLevelAsync() {
     if (IsLogged(loProtSpecDump)) LogDebugText(loProtSpecDump, "! HighLevelAsync " + IntToStr(RequestResult));
-    if (ClientState == fcsAbort) {
+    if (ClientState() == fcsAbort) {
         if (IsLogged(loProtSpecInfo)) LogDebugText(loProtSpecInfo, "! Abort detected");
         StepSet = TFtpStepSet();
         HighLevelResult = 426;

@@ -98,7 +98,7 @@ void TCustomFtpCli::StartUpload() {
         }
         return;  // the command goes out once the data connection is up
     }
-    ChangeState(fcsWaitingReply);
+    SetClientState(fcsWaitingReply);
     SetRequestState(rsPutFirstReply);
     SendCommand((AppendMode ? "APPE " : "STOR ") + HostFileName);
 }
@@ -135,7 +135,7 @@ void TCustomFtpCli::PutDataConnected(TCustomWSocket*, std::uint16_t ErrCode) {
         FailTransfer("Unable to establish data connection - " + FormatSocketError(ErrCode), 550);
         return;
     }
-    ChangeState(fcsWaitingReply);
+    SetClientState(fcsWaitingReply);
     SetRequestState(rsPutFirstReply);
     SendCommand((AppendMode ? "APPE " : "STOR ") + HostFileName);
 }

@@ -5,15 +5,13 @@
 // description per program. Start-up installs the running program's description and every
 // part of the window asks it instead of testing which program it is.
 #include <array>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/program_variant.h"
 #include "platform/graphics/color.h"
+#include "plotter/redraw_pipeline.h"
 
-class TBitmap;
 struct TSettingsTable;
 
 struct ProgramDescription {
@@ -35,12 +33,9 @@ struct ProgramDescription {
     bool AbscissaItemChecked = false;
 
     // The routines in which the programs differ. A null entry is a step that does
-    // nothing in this program.
-    void (*RebuildChannelSums)() = nullptr;           // the sound channels m and n
-    void (*DrawFunctionCurves)(TBitmap&) = nullptr;   // the curve sampler
-    // The curve sampler's walks, made ahead while the picture is filled.
-    std::shared_ptr<void> (*WalkFunctionCurves)(TBitmap&, const std::function<void()>&) = nullptr;
-    void (*DrawAxesAndGrid)(TBitmap&) = nullptr;      // axes, grid and graduations
+    // nothing in this program; start-up checks that the program's required ones are
+    // there (application/table_check.h).
+    ProgramRedrawSteps Redraw;  // its steps of the redraw
     // The sound handlers (program with sound).
     void (*PlayChannels)() = nullptr;      // "Jouer" of the first page (Button5), Ctrl+A
     void (*PlayMelody)() = nullptr;        // the melody player: "Normer" and the melody page's "Jouer"
@@ -50,8 +45,6 @@ struct ProgramDescription {
     // null the buttons run the main window's Button2Click and Button3Click.
     void (*Normer)() = nullptr;
     void (*Centrer)() = nullptr;
-    // Whether the axes are drawn before the curves (curves over the grid) or after them.
-    bool AxesUnderCurves = false;
     // Fills the program's settings table (the rows kept in the state file, the curve
     // files and the undo snapshots).
     void (*BuildSettingsRows)(TSettingsTable&) = nullptr;

@@ -6,21 +6,29 @@
 
 class TBitmap;
 
-// The drawing steps of a redraw, in the order they run. Start-up fills the table from the
-// dialogs' drawers and from the running program's description (application/redraw_steps.h); an empty entry is a step
-// this program does not have. A test may wrap an entry to watch the order of the steps.
-struct RedrawStepTable {
-    std::function<void()> RebuildChannelSums;             // the sound channels (program with sound)
+// The steps of a redraw in which the programs differ. Each program's description holds
+// them (ProgramDescription::Redraw) and start-up copies them into the table as one piece;
+// an empty entry is a step this program does not have.
+struct ProgramRedrawSteps {
+    std::function<void()> RebuildChannelSums;  // the sound channels m and n (program with sound)
+    // The curves' walks, made while the picture is filled (the second argument); the curves
+    // step draws them while the result lives (the rest of the redraw). Optional.
+    std::function<std::shared_ptr<void>(TBitmap&, const std::function<void()>&)> WalkFunctionCurves;
+    std::function<void(TBitmap&)> DrawFunctionCurves;  // the curve sampler
+    std::function<void(TBitmap&)> DrawAxesAndGrid;     // skipped while the picture is frozen
+    bool AxesUnderCurves = false;                      // axes before the curves
+};
+
+// The drawing steps of a redraw: the program's own and the dialogs' drawers. Start-up fills
+// the table (application/redraw_steps.h). A test may wrap an entry to watch the order of
+// the steps. They run in this order: the channel sums, the walks of the curves while the
+// picture is filled, the vertical lines, the tangents' results, the areas, the tangents,
+// the axes and the curves (in the program's order), the sequences, the labels, the legend.
+struct RedrawStepTable : ProgramRedrawSteps {
     std::function<void(TBitmap&)> DrawVerticalLines;
     std::function<void()> UpdateTangentLabels;            // recomputed before the tangents are drawn
     std::function<void(TBitmap&)> DrawAreas;
     std::function<void(TBitmap&)> DrawTangents;
-    // The curves' walks, made while the picture is filled (the second argument); the curves
-    // step draws them while the result lives (the rest of the redraw).
-    std::function<std::shared_ptr<void>(TBitmap&, const std::function<void()>&)> WalkFunctionCurves;
-    std::function<void(TBitmap&)> DrawFunctionCurves;
-    std::function<void(TBitmap&)> DrawAxesAndGrid;        // skipped while the picture is frozen
-    bool AxesUnderCurves = false;                         // axes before the curves
     std::function<void(TBitmap&)> DrawSequences;
     std::function<void(TBitmap&, int)> DrawLabels;        // -1: every label
     std::function<void(TBitmap&)> DrawLegend;             // when "Afficher la legende" is checked

@@ -146,7 +146,7 @@ void AddSharedSettingsRows(TSettingsTable& t, const char* lowerDomainDefault) {
     AddVerticalLineRows(t);                                                             // 156 .. 167
     t.Add("Abscisse en multiple de pi", skIntVar, &AbscissaInPi, Number(0));           // 168
     t.Add("Taille ajustement police", skUpDown, Form1->UpDown7, Text("100"));           // 169
-    t.Add("Trac\xE9 \xE0 haute pr\xE9" "cision", skIntVar, &PreciseTracing, Text("0")).ByteTarget = true;  // 170
+    t.Add("Trac\xE9 \xE0 haute pr\xE9" "cision", skIntVar, &PreciseTracing, Text("0"));  // 170
 }
 
 void BuildVarteloSettingsRows(TSettingsTable& t) {

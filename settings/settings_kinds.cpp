@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "engine/number_conversion.h"
 #include "engine/number_format.h"
@@ -12,12 +14,34 @@
 
 namespace {
 
+[[noreturn]] void NoTarget(const TSettingEntry& row) {
+    throw std::logic_error("Setting \"" + row.Caption + "\" has no target");
+}
+
+// The row's target as the type its kind takes; raises when it is null or of another type.
 template <class T>
 T& TargetOf(const TSettingEntry& row, int index = 0) {
-    void* target = row.Target[size_t(index)];
-    if (target == nullptr) throw std::logic_error("Setting \"" + row.Caption + "\" has no target");
-    return *static_cast<T*>(target);
+    T* const* target = std::get_if<T*>(&row.Target[size_t(index)]);
+    if (target == nullptr || *target == nullptr) NoTarget(row);
+    return **target;
 }
+
+// The target of a width row: any component.
+TControl& ControlOf(const TSettingEntry& row) {
+    TControl* control = std::visit(
+        [](auto* target) -> TControl* {
+            if constexpr (std::is_convertible_v<decltype(target), TControl*>)
+                return target;
+            else
+                return nullptr;
+        },
+        row.Target[0]);
+    if (control == nullptr) NoTarget(row);
+    return *control;
+}
+
+// Whether an integer row's target is a one-byte flag rather than a 32-bit integer.
+bool HoldsFlag(const TSettingEntry& row) { return std::holds_alternative<bool*>(row.Target[0]); }
 
 std::string IntegerText(long long value) { return std::to_string(value); }
 
@@ -64,7 +88,7 @@ std::string DefaultAsText(const TSettingDefault& value) {
 
 void StoreInteger(const TSettingEntry& row, std::int32_t value) {
     // The one-byte flag takes the low byte of the integer and nothing beyond it.
-    if (row.ByteTarget)
+    if (HoldsFlag(row))
         TargetOf<bool>(row) = (std::uint32_t(value) & 0xFFu) != 0;
     else
         TargetOf<std::int32_t>(row) = std::clamp(value, row.LowestValue, row.HighestValue);
@@ -104,14 +128,14 @@ void ApplyComboTextSetting(const std::string& line, const TSettingEntry& row) {
 }
 void ApplyGridSetting(const std::string& line, const TSettingEntry& row) { StringToGrid(TargetOf<TStringGrid>(row), line); }
 void ApplyWidthSetting(const std::string& line, const TSettingEntry& row) {
-    TargetOf<TControl>(row).SetWidth(ParseDecimalInteger(line));
+    ControlOf(row).SetWidth(ParseDecimalInteger(line));
 }
 void ApplySpeedButtonSetting(const std::string& line, const TSettingEntry& row) {
     TargetOf<TSpeedButton>(row).SetDown(FlagFromLine(line));
 }
 
 std::string IntVarSettingText(const TSettingEntry& row) {
-    if (row.ByteTarget) return TargetOf<bool>(row) ? "1" : "0";
+    if (HoldsFlag(row)) return TargetOf<bool>(row) ? "1" : "0";
     return IntegerText(TargetOf<std::int32_t>(row));
 }
 std::string RealVarSettingText(const TSettingEntry& row) { return FormatGeneral(TargetOf<double>(row), GeneralDigits); }
@@ -128,7 +152,7 @@ std::string UpDownSettingText(const TSettingEntry& row) {
 }
 std::string TrackBarSettingText(const TSettingEntry& row) { return IntegerText(TargetOf<TTrackBar>(row).Position()); }
 std::string ComboTextSettingText(const TSettingEntry& row) { return TargetOf<TComboBox>(row).Text(); }
-std::string WidthSettingText(const TSettingEntry& row) { return IntegerText(TargetOf<TControl>(row).Width()); }
+std::string WidthSettingText(const TSettingEntry& row) { return IntegerText(ControlOf(row).Width()); }
 std::string SpeedButtonSettingText(const TSettingEntry& row) { return TargetOf<TSpeedButton>(row).Down() ? "1" : "0"; }
 
 void ApplySettingLine(const std::string& line, const TSettingEntry& row) {
@@ -180,7 +204,7 @@ void ApplySettingDefault(const TSettingEntry& row) {
         case skTrackBar: TargetOf<TTrackBar>(row).SetPosition(DefaultAsInteger(value)); return;
         case skComboText: TargetOf<TComboBox>(row).SetText(DefaultAsText(value)); return;
         case skStringGrid: StringToGrid(TargetOf<TStringGrid>(row), DefaultAsText(value)); return;
-        case skWidth: TargetOf<TControl>(row).SetWidth(DefaultAsInteger(value)); return;
+        case skWidth: ControlOf(row).SetWidth(DefaultAsInteger(value)); return;
         case skSpeedButton: TargetOf<TSpeedButton>(row).SetDown(DefaultAsFlag(value)); return;
     }
 }

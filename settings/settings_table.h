@@ -7,10 +7,21 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <variant>
+
+class TCheckBox;
+class TComboBox;
+class TControl;
+class TEdit;
+class TRadioButton;
+class TSpeedButton;
+class TStringGrid;
+class TTrackBar;
+class TUpDown;
 
 // How a row's value travels as text, and what its target is.
 enum TSettingKind : std::uint8_t {
-    skIntVar = 0,        // 32-bit integer variable (or the one-byte flag of a ByteTarget row)
+    skIntVar = 0,        // 32-bit integer variable, or a one-byte flag (bool)
     skRealVar = 1,       // double variable
     skStrVar = 2,        // text variable
     skRadioGroup = 3,    // up to eight option buttons
@@ -23,6 +34,14 @@ enum TSettingKind : std::uint8_t {
     skWidth = 10,        // width of any control
     skSpeedButton = 11,  // speed button
 };
+
+// Where a row's value lives: a variable or a component, of the type its kind names. A
+// width row takes any component.
+using TSettingTarget = std::variant<std::int32_t*, bool*, double*, std::string*, TRadioButton*, TCheckBox*, TEdit*,
+                                    TUpDown*, TTrackBar*, TComboBox*, TStringGrid*, TControl*, TSpeedButton*>;
+
+// Whether the target is of a type the kind takes (a null pointer of that type included).
+bool SettingTargetFits(TSettingKind kind, const TSettingTarget& target);
 
 // A row's default: a text, an integer or a fixed-point decimal with four decimal places.
 struct TSettingDefault {
@@ -57,11 +76,9 @@ struct TSettingEntry {
     TSettingKind Kind = skIntVar;
     // The variable (kinds 0 .. 2) or the component (4 .. 11) in the first entry; a kind-3
     // row uses the first ItemCount entries, one option button each.
-    std::array<void*, 8> Target{};
+    std::array<TSettingTarget, 8> Target{};
     std::int32_t ItemCount = 0;
     TSettingDefault DefaultValue;
-    // A kind-0 row whose target is a one-byte flag (bool) rather than a 32-bit integer.
-    bool ByteTarget = false;
     // The range a kind-0 row keeps its value within when it is applied: a value read from
     // a file outside it is brought to the nearest end before anything counts or draws
     // with it.
@@ -85,17 +102,9 @@ struct TSettingsTable {
 
     TSettingEntry& Row(int number) { return Rows[size_t(number - 1)]; }
     const TSettingEntry& Row(int number) const { return Rows[size_t(number - 1)]; }
-    // Appends a row with one target; returns it for the rarer fields.
-    TSettingEntry& Add(std::string caption, TSettingKind kind, void* target, TSettingDefault value) {
-        TSettingEntry& row = Rows.at(size_t(Count));
-        row = TSettingEntry{};
-        row.Caption = std::move(caption);
-        row.Kind = kind;
-        row.Target[0] = target;
-        row.DefaultValue = std::move(value);
-        ++Count;
-        return row;
-    }
+    // Appends a row with one target; returns it for the rarer fields. Raises
+    // std::logic_error when the target is not of a type the kind takes.
+    TSettingEntry& Add(std::string caption, TSettingKind kind, TSettingTarget target, TSettingDefault value);
 };
 
 // The table of the running program.

@@ -31,11 +31,11 @@ ProgramDescription MakeVartelo() {
     p.HasAnalysisMenu = false;
     p.AbscissaItemCaption = "Abscisses en secondes (1s=2*pi)";
     p.AbscissaItemChecked = true;
-    p.DrawFunctionCurves = DrawFunctionCurves;
-    p.WalkFunctionCurves = WalkFunctionCurves;
-    p.DrawAxesAndGrid = DrawAxesAndGrid;
-    p.AxesUnderCurves = false;
-    p.RebuildChannelSums = RebuildChannelSums;
+    p.Redraw.DrawFunctionCurves = DrawFunctionCurves;
+    p.Redraw.WalkFunctionCurves = WalkFunctionCurves;
+    p.Redraw.DrawAxesAndGrid = DrawAxesAndGrid;
+    p.Redraw.AxesUnderCurves = false;
+    p.Redraw.RebuildChannelSums = RebuildChannelSums;
     p.PlayChannels = PlayChannels;
     p.PlayMelody = PlayMelody;
     p.ChangeScale = ChangeScale;

@@ -27,9 +27,9 @@ ProgramDescription MakeQuimbel() {
     p.HasAnalysisMenu = true;
     p.AbscissaItemCaption = "Abscisses en multiple de pi";
     p.AbscissaItemChecked = false;
-    p.DrawFunctionCurves = quimbel::DrawFunctionCurves;
-    p.DrawAxesAndGrid = quimbel::DrawAxesAndGrid;
-    p.AxesUnderCurves = true;
+    p.Redraw.DrawFunctionCurves = quimbel::DrawFunctionCurves;
+    p.Redraw.DrawAxesAndGrid = quimbel::DrawAxesAndGrid;
+    p.Redraw.AxesUnderCurves = true;
     p.BuildSettingsRows = BuildQuimbelSettingsRows;
     p.Normer = quimbel::ScaleOrdinatesToAbscissae;
     p.Centrer = quimbel::CentreOnOrigin;

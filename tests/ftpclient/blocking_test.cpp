@@ -100,7 +100,7 @@ TEST_F(FtpBlocking, RefusalsBeforeAnyCommandAreFailures) {
     idle.Quit();
     EXPECT_LT(TickDifference(GetTickCount(), start), 1000);
     EXPECT_EQ(idle.LastResponse, "200 not connected");
-    EXPECT_EQ(idle.ClientState, fcsReady);
+    EXPECT_EQ(idle.ClientState(), fcsReady);
 }
 
 TEST_F(FtpBlocking, AStalledServerEndsTheWaitAfterTheTimeout) {
@@ -115,7 +115,7 @@ TEST_F(FtpBlocking, AStalledServerEndsTheWaitAfterTheTimeout) {
     EXPECT_LT(elapsed, 5000);
     EXPECT_EQ(client.ErrorMessage, "426 Timeout");
     EXPECT_EQ(client.StatusCode, 426);
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_FALSE(client.Connected());
 }
 

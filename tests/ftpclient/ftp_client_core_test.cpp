@@ -73,7 +73,7 @@ TEST_F(FtpClientCore, QuitAndStatOnAClosedConnectionEndAtOnceThroughTheMessageLo
     EXPECT_EQ(client.StatusCode, 200);
     EXPECT_EQ(client.RequestResult, 200);
     EXPECT_EQ(client.LastResponse, "200 not connected");
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     ASSERT_TRUE(WaitFor([&] { return !client.Done.empty(); }));
     EXPECT_EQ(client.Done.back(), (std::pair<TFtpRequest, std::uint16_t>{15, 0}));
     EXPECT_EQ(client.Display.front(), "> QUIT");
@@ -108,7 +108,7 @@ TEST_F(FtpClientCore, RefusalsGoToOnErrorOnlyAndSendNothing) {
     EXPECT_TRUE(client.Done.empty());
     EXPECT_TRUE(client.Display.empty());
     EXPECT_EQ(client.RequestResult, 530);
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
 }
 
 TEST_F(FtpClientCore, TheTypeLetterFollowsBinary) {
@@ -165,7 +165,7 @@ TEST_F(FtpClientCore, ALookupThatCannotStartEndsTheRequestInsteadOfStalling) {
     TestFtpClient client;
     EXPECT_EQ(client.Run([&] { client.StartOpen(); }), 500);  // no host name
     EXPECT_EQ(client.ErrorMessage, "500 ESocketException: DNS lookup: invalid host name.");
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_EQ(client.Done.back().first, 1);
 }
 
@@ -177,23 +177,23 @@ TEST_F(FtpClientCore, AFailedLookupEndsTheOpenRequestWithItsCode) {
     EXPECT_EQ(client.StatusCode, 500);
     EXPECT_EQ(client.ErrorMessage.rfind("500 DNS lookup error - ", 0), 0u) << client.ErrorMessage;
     EXPECT_NE(client.ErrorMessage.find("(#11001)"), std::string::npos);
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
 }
 
 TEST_F(FtpClientCore, ARequestInProgressRefusesOthersUntilAborted) {
     ws::testing::HoldLookups(true);
     TestFtpClient client;
     std::vector<TFtpClientState> states;
-    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState); };
+    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState()); };
     client.HostName = "ftp.example.invalid";
     client.StartOpen();
-    EXPECT_EQ(client.ClientState, fcsDnsLookup);
+    EXPECT_EQ(client.ClientState(), fcsDnsLookup);
     client.StartOpen();
     client.CmdPwd();
     EXPECT_EQ(client.Errors, (std::vector<std::string>{"FTP component not ready", "FTP component not ready"}));
     // Cancelling the lookup ends the open request; the abort leaves the client ready.
     client.Abort();
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     ASSERT_TRUE(WaitFor([&] { return !client.Done.empty(); }));
     EXPECT_EQ(client.Done.back(), (std::pair<TFtpRequest, std::uint16_t>{1, ws::WSAEINTR}));
     EXPECT_EQ(states.front(), fcsDnsLookup);
@@ -215,7 +215,7 @@ TEST_F(FtpClientCore, ProgressReportsBytesAndCanAbort) {
     EXPECT_EQ(seen, 1024);
     stop = true;
     std::vector<TFtpClientState> states;
-    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState); };
+    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState()); };
     EXPECT_FALSE(client.TriggerProgress());
     EXPECT_EQ(states, (std::vector<TFtpClientState>{fcsAbort, fcsReady}));
 }
@@ -234,7 +234,7 @@ TEST_F(FtpClientCore, AnExceptionInARequestDoneHandlerGoesToOnBgExceptionAndAbor
         CanClose = !keepOpen;
     };
     std::vector<TFtpClientState> states;
-    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState); };
+    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState()); };
 
     client.CmdQuit();
     ASSERT_TRUE(WaitFor([&] { return raised == 1; }));

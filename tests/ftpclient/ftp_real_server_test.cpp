@@ -55,7 +55,7 @@ TEST_F(FtpRealServer, GreetsLogsInSetsTheTypeAndQuits) {
 
     EXPECT_EQ(client.Run([&] { client.CmdQuit(); }), 0);
     EXPECT_EQ(client.StatusCode, 221);
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_FALSE(client.Connected());
     EXPECT_EQ(client.SessionClosed.size(), 1u);
 

@@ -14,7 +14,7 @@ TEST_F(FtpScripted, AGreetingSplitAcrossReadsIsPutTogether) {
     ScriptedServer server;
     TestFtpClient client;
     std::vector<TFtpClientState> states;
-    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState); };
+    client.OnStateChange = [&](TCustomFtpCli* Sender) { states.push_back(Sender->ClientState()); };
     PointAtLoopback(client, server.Port());
     client.StartOpen();
     ASSERT_TRUE(server.WaitConnected());
@@ -87,7 +87,7 @@ TEST_F(FtpScripted, AGreetingOtherThan220EndsTheRequestAndClosesTheConnection) {
     EXPECT_FALSE(client.Connected());
     EXPECT_FALSE(client.ConnectedFlag);
     EXPECT_EQ(client.SessionClosed, (std::vector<std::uint16_t>{0}));
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_TRUE(server.WaitClosedByClient());
 }
 
@@ -97,7 +97,7 @@ TEST_F(FtpScripted, AConnectionRefusedEndsTheOpenRequestWithTheSocketError) {
     EXPECT_EQ(client.Run([&] { client.StartOpen(); }), 10061);
     EXPECT_EQ(client.LastResponse, "500 Connect error - Connection refused (#10061)");
     EXPECT_EQ(client.StatusCode, 500);
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_FALSE(client.Connected());
 }
 
@@ -114,7 +114,7 @@ TEST_F(FtpScripted, TwoRepliesInOneReceptionAreBothHandledInOrder) {
     EXPECT_EQ(client.DirResult, "/home/a");
     EXPECT_EQ(client.Done.back(), (DoneEntry{14, 0}));
     EXPECT_EQ(client.ResponsesAtDone.back(), "215 UNIX Type: L8");
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
 }
 
 TEST_F(FtpScripted, FinalCodesAreJudgedAgainstTheExpectedList) {
@@ -124,7 +124,7 @@ TEST_F(FtpScripted, FinalCodesAreJudgedAgainstTheExpectedList) {
 
     client.StartCommand(22, "MKD x", {200, 250});
     EXPECT_EQ(server.NextLine(), "MKD x");
-    EXPECT_EQ(client.ClientState, fcsWaitingReply);
+    EXPECT_EQ(client.ClientState(), fcsWaitingReply);
     server.Send("257 \"x\" created\r\n");
     ASSERT_TRUE(WaitFor([&] { return client.Done.size() == 2; }));
     EXPECT_EQ(client.Done.back(), (DoneEntry{22, 257}));
@@ -289,7 +289,7 @@ TEST_F(FtpScripted, QuitClosesTheConnectionAndEndsWithTheReply) {
     EXPECT_EQ(client.StatusCode, 221);
     EXPECT_EQ(client.SessionClosed, (std::vector<std::uint16_t>{0}));
     EXPECT_FALSE(client.Connected());
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_TRUE(server.WaitClosedByClient());
 
     // Another command now is refused; QUIT again ends at once.
@@ -311,7 +311,7 @@ TEST_F(FtpScripted, AServerThatHangsUpWhileAReplyIsAwaitedFailsTheRequest) {
     EXPECT_EQ(client.ErrorMessage, "500 Control connection closed.");
     EXPECT_EQ(client.SessionClosed, (std::vector<std::uint16_t>{0}));
     EXPECT_FALSE(client.Connected());
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
 }
 
 TEST_F(FtpScripted, AServerThatHangsUpWhileIdleOnlyReportsTheClose) {

@@ -40,6 +40,7 @@ public:
     using TCustomFtpCli::StartCommand;
     using TCustomFtpCli::TriggerProgress;
     using TCustomFtpCli::SetRequestState;
+    using TCustomFtpCli::SetClientState;
     using TCustomFtpCli::ConnectionKind;
     using TCustomFtpCli::FileShareFlags;
 

@@ -1,6 +1,6 @@
-// The request machine as its log tells it: an upload passes through its steps and reply
-// states in one fixed sequence, in active and in passive mode, and a final reply state
-// entered without its go-ahead is refused and reported.
+// The request machine and the client's own states as their log tells them: an upload
+// passes through its steps, reply states and client states in one fixed sequence, in
+// active and in passive mode, and a move the client never makes is refused and reported.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,13 +11,16 @@
 
 namespace {
 
-// A logger that keeps the request machine's lines (steps and request states).
+// A logger that keeps the lines of the request machine (steps and request states) or,
+// when asked, those of the client's own states.
 class MachineLog {
 public:
-    explicit MachineLog(TLogOptions Options) {
+    explicit MachineLog(TLogOptions Options, bool ClientStates = false) {
         FLogger.SetLogOptions(Options);
-        FLogger.SetOnSocketLogEvent([this](TSocketComponent*, TLogOption, const std::string& Msg) {
-            if (Msg.rfind("! Step ", 0) == 0 || Msg.rfind("! Request state ", 0) == 0) Lines.push_back(Msg);
+        FLogger.SetOnSocketLogEvent([this, ClientStates](TSocketComponent*, TLogOption, const std::string& Msg) {
+            const bool kept = ClientStates ? Msg.rfind("! Client state ", 0) == 0
+                                           : Msg.rfind("! Step ", 0) == 0 || Msg.rfind("! Request state ", 0) == 0;
+            if (kept) Lines.push_back(Msg);
         });
     }
     TSocketLogger* Logger() { return &FLogger; }
@@ -89,6 +92,84 @@ TEST_F(FtpRequestMachine, AFinalReplyStateWithoutItsGoAheadIsRefusedAndReported)
     const std::vector<std::string> expected = {
         "! Request state rsIdle -> rsPutFinalReply refused",
         "! Request state rsGetFirstReply -> rsPutFinalReply refused",
+    };
+    EXPECT_EQ(log.Lines, expected);
+}
+
+TEST_F(FtpRequestMachine, AnUploadLogsEachClientStateMoveOldToNewInActiveAndPassiveMode) {
+    LoopbackFtpServer server;
+    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    const std::filesystem::path local = server.Root().parent_path() / "curve.jpg";
+    WriteAll(local, RandomBytes(5000, 6));
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        MachineLog log({loDestEvent, loProtSpecErr, loProtSpecDump}, true);
+        TestFtpClient client;
+        client.Passive = passive;
+        PointAtLoopback(client, server.Port(), "alice", "s3cret");
+        ASSERT_EQ(client.Run([&] { client.StartConnect(); }), 0);
+        client.SetLocalFileName(local.string());
+        client.HostFileName = "curve.jpg";
+        std::vector<TFtpClientState> notified;
+        client.OnStateChange = [&](TCustomFtpCli* Sender) { notified.push_back(Sender->ClientState()); };
+
+        client.SetSocketLogger(log.Logger());
+        EXPECT_EQ(client.Run([&] { client.StartPut(); }), 0);
+        client.SetSocketLogger(nullptr);
+        // PORT is judged like any command; the 227 of PASV keeps the client in the
+        // passive reply state until the data connection is up and STOR goes out.
+        const std::vector<std::string> expected =
+            passive ? std::vector<std::string>{"! Client state fcsReady -> fcsWaitingReply",
+                                               "! Client state fcsWaitingReply -> fcsPassiveReply",
+                                               "! Client state fcsPassiveReply -> fcsWaitingReply",
+                                               "! Client state fcsWaitingReply -> fcsInternalReady",
+                                               "! Client state fcsInternalReady -> fcsReady"}
+                    : std::vector<std::string>{"! Client state fcsReady -> fcsWaitingReply",
+                                               "! Client state fcsWaitingReply -> fcsInternalReady",
+                                               "! Client state fcsInternalReady -> fcsWaitingReply",
+                                               "! Client state fcsWaitingReply -> fcsInternalReady",
+                                               "! Client state fcsInternalReady -> fcsReady"};
+        EXPECT_EQ(log.Lines, expected);
+        // Each move logged is a move announced.
+        EXPECT_EQ(notified.size(), expected.size());
+        EXPECT_EQ(client.ClientState(), fcsReady);
+        EXPECT_TRUE(client.Errors.empty());
+        EXPECT_EQ(ReadAll(server.Root() / "curve.jpg").size(), 5000u);
+    }
+}
+
+TEST_F(FtpRequestMachine, AClientStateMoveTheClientNeverMakesIsRefusedAndReported) {
+    MachineLog log({loDestEvent, loProtSpecErr}, true);
+    TestFtpClient client;
+    int notified = 0;
+    client.OnStateChange = [&](TCustomFtpCli*) { ++notified; };
+    client.SetSocketLogger(log.Logger());
+
+    // Connected follows a greeting only, and a passive reply a command.
+    client.SetClientState(fcsConnected);
+    client.SetClientState(fcsPassiveReply);
+    EXPECT_EQ(client.ClientState(), fcsReady);
+    ASSERT_EQ(client.Errors.size(), 2u);
+    EXPECT_EQ(client.Errors.front(), "Program error: client state fcsReady -> fcsConnected refused");
+
+    // While aborting, nothing but the end of the abort (or ABOR and QUIT going out) moves it.
+    client.SetClientState(fcsAbort);
+    client.SetClientState(fcsInternalReady);
+    client.SetClientState(fcsNotConnected);
+    client.SetClientState(fcsDnsLookup);
+    EXPECT_EQ(client.ClientState(), fcsAbort);
+    client.SetClientState(fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
+    EXPECT_EQ(client.Errors.size(), 5u);
+    EXPECT_EQ(notified, 2);
+    client.SetSocketLogger(nullptr);
+
+    const std::vector<std::string> expected = {
+        "! Client state fcsReady -> fcsConnected refused",
+        "! Client state fcsReady -> fcsPassiveReply refused",
+        "! Client state fcsAbort -> fcsInternalReady refused",
+        "! Client state fcsAbort -> fcsNotConnected refused",
+        "! Client state fcsAbort -> fcsDnsLookup refused",
     };
     EXPECT_EQ(log.Lines, expected);
 }

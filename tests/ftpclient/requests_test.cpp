@@ -31,7 +31,7 @@ TEST_F(FtpRequests, ConnectLogsInWithoutAccountAndEndsOnce) {
     EXPECT_EQ(client.Done, (std::vector<DoneEntry>{{5, 0}}));
     EXPECT_EQ(SentVerbs(client), (std::vector<std::string>{"USER", "PASS"}));
     EXPECT_EQ(client.StatusCode, 230);
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_FALSE(client.HighLevelActive);
     EXPECT_TRUE(client.Connected());
     // A second connect on a connected client is refused.
@@ -139,7 +139,7 @@ TEST_F(FtpRequests, AStepThatCannotStartEndsTheRequestWithoutADoneEvent) {
     client.StartConnect();  // no user name
     ASSERT_TRUE(WaitFor([&] { return !client.Errors.empty(); }));
     EXPECT_EQ(client.Errors.back(), "UserName empty");
-    EXPECT_EQ(client.ClientState, fcsInternalReady);
+    EXPECT_EQ(client.ClientState(), fcsInternalReady);
     EXPECT_FALSE(client.HighLevelActive);
     EXPECT_TRUE(client.RequestRefused);
     DrainMessages();
@@ -166,7 +166,7 @@ TEST_F(FtpRequests, AnAbortDuringARequestEndsItWith426) {
     server.Send("220 Ready\r\n");
     EXPECT_EQ(server.NextLine(), "USER bob");
     client.Abort();
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_FALSE(client.Connected());
     DrainMessages();
     // Whatever the socket reported, the request never goes on after the abort.

@@ -49,7 +49,7 @@ TEST_F(FtpTransfer, AnActiveUploadArrivesIntactInBlocks) {
     EXPECT_TRUE(Displayed(client, "> PORT 127,0,0,1,"));
     EXPECT_TRUE(Displayed(client, "! Upload Size " + std::to_string(bytes.size())));
     EXPECT_TRUE(Displayed(client, "! " + std::to_string(bytes.size()) + " bytes received/sent in "));
-    EXPECT_EQ(client.ClientState, fcsReady);
+    EXPECT_EQ(client.ClientState(), fcsReady);
     EXPECT_EQ(client.DataSocket->State(), wsClosed);
 }
 

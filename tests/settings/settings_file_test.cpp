@@ -2,6 +2,8 @@
 // byte format, and files that are missing, short or bad.
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "platform/ui/components.h"
 #include "settings/program_settings_rows.h"
 #include "settings/settings_grid.h"
@@ -20,42 +22,38 @@ std::vector<std::string> CurrentLines() {
     return texts;
 }
 
+// The lambdas given, as one visitor of a row's target.
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
 // Gives every row of the table a value unlike its default, without the change handlers
 // reacting (as during a load).
 void SetNonDefaultValues() {
     LoadingFlag = true;
     for (int i = 1; i <= SettingsTable.Count; ++i) {
         const TSettingEntry& row = SettingsTable.Row(i);
-        void* target = row.Target[0];
         const std::string tag = "v" + std::to_string(i) + " \xE9;x";
-        switch (row.Kind) {
-            case skIntVar:
-                if (row.ByteTarget) *static_cast<bool*>(target) = true;
-                else *static_cast<std::int32_t*>(target) = 1;
-                break;
-            case skRealVar: *static_cast<double*>(target) = i % 2 ? 1.5e-7 * i : -1234.5678 - i; break;
-            case skStrVar: *static_cast<std::string*>(target) = tag; break;
-            case skCheckBox: {
-                auto* box = static_cast<TCheckBox*>(target);
-                box->SetChecked(!box->Checked());
-                break;
-            }
-            case skEditText: static_cast<TEdit*>(target)->SetText(tag); break;
-            case skComboText: static_cast<TComboBox*>(target)->SetText(tag); break;
-            case skUpDown: static_cast<TUpDown*>(target)->SetPosition(7 + i % 5); break;
-            case skSpeedButton: {
-                auto* button = static_cast<TSpeedButton*>(target);
-                button->SetDown(!button->Down());
-                break;
-            }
-            case skStringGrid: {
-                auto* grid = static_cast<TStringGrid*>(target);
-                grid->SetCell(1, 1, tag.substr(0, tag.find(';')));
-                grid->SetCell(grid->ColCount() - 1, grid->RowCount() - 1, "last");
-                break;
-            }
-            default: FAIL() << "row " << i << " has an unexpected kind";
-        }
+        std::visit(Overloaded{
+                       [](std::int32_t* value) { *value = 1; },
+                       [](bool* flag) { *flag = true; },
+                       [&](double* value) { *value = i % 2 ? 1.5e-7 * i : -1234.5678 - i; },
+                       [&](std::string* text) { *text = tag; },
+                       [](TCheckBox* box) { box->SetChecked(!box->Checked()); },
+                       [&](TEdit* edit) { edit->SetText(tag); },
+                       [&](TComboBox* combo) { combo->SetText(tag); },
+                       [&](TUpDown* upDown) { upDown->SetPosition(7 + i % 5); },
+                       [](TSpeedButton* button) { button->SetDown(!button->Down()); },
+                       [&](TStringGrid* grid) {
+                           grid->SetCell(1, 1, tag.substr(0, tag.find(';')));
+                           grid->SetCell(grid->ColCount() - 1, grid->RowCount() - 1, "last");
+                       },
+                       [&](auto*) { FAIL() << "row " << i << " has an unexpected kind"; },
+                   },
+                   row.Target[0]);
     }
     StepCounter = 42;
     LoadingFlag = false;
@@ -327,6 +325,33 @@ TEST_F(FileTest, UnusedKindsRoundTrip) {
     EXPECT_EQ(SettingLineText(width), "123");
     ApplySettingDefault(width);
     EXPECT_EQ(Form1->Edit1->Width(), 77);
+}
+
+// A row's target is of the type its kind takes: a row that would read a check box as an
+// edit, a real as an integer or an integer as a component is refused when it is added,
+// and an option button of another type is refused when it is used.
+TEST_F(FileTest, ATargetOfATypeItsKindDoesNotTakeIsRefused) {
+    Start(QuimbelProgram());
+    TSettingsTable table;
+    const TSettingDefault none = TSettingDefault::FromText("0");
+    EXPECT_THROW(table.Add("case", skEditText, Form1->quad, none), std::logic_error);
+    EXPECT_THROW(table.Add("taille", skIntVar, &LabelSizes[0], none), std::logic_error);
+    EXPECT_THROW(table.Add("largeur", skWidth, &ShowLegend, none), std::logic_error);
+    EXPECT_THROW(table.Add("texte", skStrVar, Form1->Edit1, none), std::logic_error);
+    EXPECT_EQ(table.Count, 0);
+
+    // A width row takes any component.
+    const TSettingEntry& width = table.Add("largeur", skWidth, Form1->quad, none);
+    ApplySettingLine("123", width);
+    EXPECT_EQ(Form1->quad->Width(), 123);
+
+    TRadioButton* r0 = Form1->Add<TRadioButton>("r0");
+    TSettingEntry& group = table.Add("groupe", skRadioGroup, r0, none);
+    group.Target[1] = Form1->quad;
+    group.ItemCount = 2;
+    const bool checked = Form1->quad->Checked();
+    EXPECT_THROW(ApplySettingLine("1", group), std::logic_error);
+    EXPECT_EQ(Form1->quad->Checked(), checked);
 }
 
 }  // namespace
