@@ -54,6 +54,7 @@ void InstallMainWindowActions() {
     actions.SaveCurveFile = [](const std::string& file) { SaveSettings(file, 1); };
     actions.UndoLastChange = UndoLastChange;
     actions.RedoLastChange = RedoLastChange;
+    actions.UpdateSequenceLimits = UpdateSequenceLimits;
     actions.UpdateTangentsAndAreas = [] {
         UpdateTangentLabels();
         UpdateAreaLabels();

@@ -107,6 +107,7 @@ public:
     void sd1Click(TObject* Sender);
     void sd9Click(TObject* Sender);
     void Edit10Click(TObject* Sender);
+    void Edit15Change(TObject* Sender);
     void Edit10KeyPress(TObject* Sender, char& Key);
     void UpDown1Click(TObject* Sender, TUDBtnType Button);
     void UpDown2Click(TObject* Sender, TUDBtnType Button);

@@ -123,6 +123,13 @@ void TForm1::UpDown4Click(TObject*, TUDBtnType Button) {
     AfterParameterChange(*this);
 }
 
+// Every change of a or b, typed or made by the arrows above: the sequence limits follow
+// it at once (the tangents and areas follow the arrows, and the picture the next redraw).
+void TForm1::Edit15Change(TObject*) {
+    if (LoadingFlag) return;
+    RunAction(MainWindowActionTable().UpdateSequenceLimits);
+}
+
 // --- Scales ---
 
 void TForm1::UpDown5Click(TObject*, TUDBtnType Button) {

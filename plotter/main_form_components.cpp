@@ -213,6 +213,7 @@ void TForm1::BindHandlers() {
     }
     for (TEdit* edit : {Edit14, Edit15, Edit16, Edit17, Edit19})
         edit->OnClick = [this](TObject* s) { Edit10Click(s); };
+    for (TEdit* edit : {Edit15, Edit16}) edit->OnChange = [this](TObject* s) { Edit15Change(s); };
     for (TCheckBox* box : {quad, axe, ceffa, cnb}) box->OnClick = [this](TObject* s) { Edit10Click(s); };
 
     UpDown1->OnClick = [this](TObject* s, TUDBtnType b) { UpDown1Click(s, b); };

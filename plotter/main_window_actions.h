@@ -21,6 +21,7 @@ struct MainWindowActions {
     std::function<void()> UndoLastChange;                          // "Annuler", Ctrl+Z
     std::function<void()> RedoLastChange;                          // "Refaire", Ctrl+Y
     std::function<void()> UpdateTangentsAndAreas;                  // a or b moved
+    std::function<void()> UpdateSequenceLimits;                    // a or b changed, typed or moved
     std::function<void(TProgramDialog)> ShowDialog;
 };
 

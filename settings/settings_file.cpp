@@ -92,17 +92,19 @@ void SaveSettings(const fs::path& fileName, int mode) {
 }
 
 std::vector<std::string> SplitSettingsLines(const std::string& text) {
-    // Lines end with CR LF, LF or CR; a last line without an end still counts.
+    // Lines end with CR LF or LF; a last line without an end still counts. A CR that is
+    // no line end, and a NUL, stand for a space.
     std::vector<std::string> lines;
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r' || c == '\n') {
+        if (c == '\n') {
             lines.push_back(std::move(line));
             line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
         } else {
-            line += c;
+            line += c == '\r' || c == '\0' ? ' ' : c;
         }
     }
     if (!line.empty()) lines.push_back(std::move(line));

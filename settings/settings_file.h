@@ -6,7 +6,9 @@
 //
 // A value is one line: the writer turns every line break (and every other control
 // character but the tab) of a value into a space, so that no value can shift the rows
-// after it; the reader gives a row whose line holds such characters its default.
+// after it. The reader ends a line at CR LF or LF only and reads a CR or a NUL inside a
+// line (left by another editor) as a space; it gives a row whose line holds any other
+// control character (the sign of a binary file) its default.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -44,8 +46,8 @@ std::string OneLineValue(std::string_view value);
 bool IsForeignControlCharacter(char c);
 bool HoldsForeignControlCharacter(std::string_view text);
 
-// The lines of a settings text, separated by CR LF, LF or CR; a last line without an
-// end still counts.
+// The lines of a settings text, separated by CR LF or LF; a last line without an end
+// still counts. A CR that ends no line and a NUL become spaces.
 std::vector<std::string> SplitSettingsLines(const std::string& text);
 
 // The lines of a text file (split as SplitSettingsLines does); a file that does not exist

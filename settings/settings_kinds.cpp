@@ -1,7 +1,9 @@
 #include "settings/settings_kinds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -99,7 +101,36 @@ void CheckRadioButtons(const TSettingEntry& row, std::int32_t chosen) {
         TargetOf<TRadioButton>(row, i).SetChecked(i == chosen);
 }
 
+// Whether the text reads back as the value (a text beyond the double range does not read).
+bool ReadsBackAs(const std::string& text, double value) {
+    try {
+        return ParseFloatOrZero(text) == value;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Reads(const std::string& text) {
+    try {
+        ParseFloatOrZero(text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
+
+std::string RealSettingText(double value) {
+    constexpr int ExactDigits = 17;  // enough for every double
+    if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
+    std::string text = FormatGeneral(value, GeneralDigits);
+    if (Reads(text)) return text;
+    // Rounded to 15 digits, the few values next to the largest double lie beyond it.
+    for (int digits = GeneralDigits + 1; digits < ExactDigits; ++digits)
+        if (text = FormatGeneral(value, digits); ReadsBackAs(text, value)) return text;
+    return FormatGeneral(value, ExactDigits);
+}
 
 void ApplyIntVarSetting(const std::string& line, const TSettingEntry& row) {
     StoreInteger(row, ParseDecimalInteger(line));
@@ -138,7 +169,7 @@ std::string IntVarSettingText(const TSettingEntry& row) {
     if (HoldsFlag(row)) return TargetOf<bool>(row) ? "1" : "0";
     return IntegerText(TargetOf<std::int32_t>(row));
 }
-std::string RealVarSettingText(const TSettingEntry& row) { return FormatGeneral(TargetOf<double>(row), GeneralDigits); }
+std::string RealVarSettingText(const TSettingEntry& row) { return RealSettingText(TargetOf<double>(row)); }
 std::string StrVarSettingText(const TSettingEntry& row) { return TargetOf<std::string>(row); }
 std::string RadioGroupSettingText(const TSettingEntry& row) {
     for (int i = 0; i < row.ItemCount && i < int(row.Target.size()); ++i)

@@ -13,6 +13,12 @@ std::string SettingLineText(const TSettingEntry& row);
 // Applies the row's default value.
 void ApplySettingDefault(const TSettingEntry& row);
 
+// The line text of a real: the general format with 15 significant digits. The few values
+// whose 15-digit text lies beyond the largest double (so that it would not read back) are
+// written with the fewest further digits that give them back exactly; an infinite value
+// as the largest double of its sign. Every text written for a number reads back.
+std::string RealSettingText(double value);
+
 void ApplyIntVarSetting(const std::string& line, const TSettingEntry& row);
 void ApplyRealVarSetting(const std::string& line, const TSettingEntry& row);
 void ApplyStrVarSetting(const std::string& line, const TSettingEntry& row);

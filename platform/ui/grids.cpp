@@ -114,14 +114,14 @@ void TStringGrid::CellShown(int col, int row) {
 }
 
 void TStringGrid::SetColCount(int count) {
-    count = std::clamp(count, 1, MaxIndex + 1);
+    count = std::clamp(count, 1, MaxCount);
     if (count == colCount_) return;
     colCount_ = count;
     ModelReset();
 }
 
 void TStringGrid::SetRowCount(int count) {
-    count = std::clamp(count, 1, MaxIndex + 1);
+    count = std::clamp(count, 1, MaxCount);
     if (count == rowCount_) return;
     rowCount_ = count;
     ModelReset();

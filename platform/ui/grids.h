@@ -11,11 +11,14 @@
 // shown; a cell can be written and read at any column and row from 0 up to MaxIndex, also
 // beyond the counts (it keeps its text when the counts change). Reading a cell never
 // written gives "". A negative index or one beyond MaxIndex raises std::out_of_range.
+// The counts stay within 1 .. MaxCount, one below the cells that can be addressed, so that
+// the column and the row just beyond the grid can always be read and written.
 // The view reads the cells it shows when it paints, so filling a large grid costs no more
 // than storing the texts.
 class TStringGrid : public TWinControl {
 public:
     static constexpr int MaxIndex = 65535;
+    static constexpr int MaxCount = MaxIndex;
 
     explicit TStringGrid(TWinControl* parent);
     ~TStringGrid() override;

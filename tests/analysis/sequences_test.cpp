@@ -136,6 +136,44 @@ TEST_F(SequencesTest, AFirstTermTypedUnreadableLosesItsLimitAtOnce) {
     }
 }
 
+// The limits follow the parameters, moved by their arrows or typed, as the picture does;
+// a parameter that cannot be read empties the rows that use it.
+TEST_F(SequencesTest, TheLimitsFollowEveryChangeOfTheParameters) {
+    Start();
+    SetFunction(0, "x/2+a");
+    SetFunction(1, "x/2+b");
+    uitest::ClickMenu(Form1->un1fun1);
+    Form5->Edit1->SetText("1");
+    Form5->Edit2->SetText("1");
+    uitest::Click(Form5->CheckBox1);
+    uitest::Click(Form5->CheckBox3);
+    ASSERT_EQ(Limit(0), "Limite =9,53674E-7");
+    ASSERT_EQ(Limit(1), "Limite =9,53674E-7");
+
+    uitest::Activate(Form1);
+    uitest::ClickUpDown(Form1->UpDown1, btNext);  // a = 2
+    ASSERT_EQ(Form1->Edit15->Text(), "2");
+    EXPECT_EQ(Limit(0), "Limite =4");
+    uitest::ClickUpDown(Form1->UpDown4, btNext);  // b = 0 * 2: no change
+    EXPECT_EQ(Limit(1), "Limite =9,53674E-7");
+    uitest::ClickUpDown(Form1->UpDown3, btPrev);  // b = -2
+    EXPECT_EQ(Limit(1), "Limite =-4");
+    uitest::ClickUpDown(Form1->UpDown2, btPrev);  // a = 1
+    EXPECT_EQ(Limit(0), "Limite =2");
+
+    uitest::ReplaceText(Form1->Edit15, "3");
+    EXPECT_EQ(Limit(0), "Limite =6");
+    uitest::ReplaceText(Form1->Edit16, "0.5");
+    EXPECT_EQ(Limit(1), "Limite =1");
+    uitest::ReplaceText(Form1->Edit16, "x");
+    EXPECT_EQ(Limit(1), "");
+    EXPECT_EQ(Limit(0), "");  // every row reads both parameters
+    uitest::ReplaceText(Form1->Edit16, "1");
+    EXPECT_EQ(Limit(0), "Limite =6");
+    EXPECT_EQ(Limit(1), "Limite =2");
+    EXPECT_EQ(Form5->Label9->Caption(), "");  // the row that is off stays empty
+}
+
 TEST_F(SequencesTest, TheWholeStaircaseClimbsTowardsTheLimit) {
     Start();
     SetWindow("-1", "3", "-1", "3");

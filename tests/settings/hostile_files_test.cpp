@@ -74,6 +74,42 @@ TEST_F(HostileFileTest, PastedLineBreaksNeverShiftTheRowsOfTheStateFile) {
     for (const std::string& line : ReadFileLines(UndoSlotFile(UndoCurrent))) EXPECT_FALSE(HoldsLineBreak(line));
 }
 
+// A state file edited elsewhere: a bare CR inside the password and a NUL inside a label's
+// text are read as spaces, in a file ended by CR LF and in one ended by LF; no later row
+// moves.
+TEST_F(HostileFileTest, BareCarriageReturnsAndNulsInsideValuesMoveNoRow) {
+    Start(VarteloProgram());
+    Form4->Edit5->SetText("/images");
+    LabelTexts[1] = "second";
+    LabelSizes[0] = 140;
+    Form1->Edit27->SetText("440");
+    SaveSettings(StateFileName, 1);
+    std::vector<std::string> lines = ReadFileLines(StateFile());
+    lines[3 * 73 - 2] = "ab\rcd";
+    lines[3 * 107 - 2] = std::string("x\0y", 3);
+    lines[3 * 72 - 2] = std::string("\0nom", 4);
+
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+        WriteAll(StateFile(), Joined(lines, end));
+        Restart(VarteloProgram());
+        EXPECT_EQ(Form4->edit3->Text(), " nom");
+        EXPECT_EQ(Form4->edit4->Text(), "ab cd");
+        EXPECT_EQ(Form4->Edit5->Text(), "/images");
+        EXPECT_EQ(LabelTexts[0], "x y");
+        EXPECT_EQ(LabelSizes[0], 140);
+        EXPECT_EQ(LabelTexts[1], "second");
+        EXPECT_EQ(Form1->Edit27->Text(), "440");
+        EXPECT_EQ(messages.Count(), 0);
+    }
+    // Written back as one line each.
+    uitest::Close(Form1);
+    const std::vector<std::string> written = ReadFileLines(StateFile());
+    ASSERT_EQ(written.size(), 537u);
+    EXPECT_EQ(ValueOf(written, 73), "ab cd");
+    EXPECT_EQ(ValueOf(written, 107), "x y");
+}
+
 // An image, noise, a letter, another program's settings, an empty file, a curve file with
 // a NUL in a value and one whose rows have shifted: each is refused with one message, and
 // nothing of the current state changes (no load, no snapshot).

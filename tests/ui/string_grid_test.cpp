@@ -39,6 +39,16 @@ TEST_F(StringGrid, IndexesOutsideTheStoreRaise) {
     EXPECT_NO_THROW(grid->SetCell(TStringGrid::MaxIndex, 0, "x"));
 }
 
+// However large the counts asked for, the cell just beyond them can still be addressed.
+TEST_F(StringGrid, TheCellsJustBeyondTheCountsCanAlwaysBeAddressed) {
+    grid->SetColCount(1 << 20);
+    grid->SetRowCount(TStringGrid::MaxIndex + 1);
+    EXPECT_EQ(grid->ColCount(), TStringGrid::MaxCount);
+    EXPECT_EQ(grid->RowCount(), TStringGrid::MaxCount);
+    EXPECT_NO_THROW(grid->SetCell(grid->ColCount(), grid->RowCount(), "x"));
+    EXPECT_EQ(grid->Cell(grid->ColCount(), grid->RowCount()), "x");
+}
+
 TEST_F(StringGrid, AThousandByTwentyFourGridIsFast) {
     form->Show();
     form->Pages1->SetActivePage(form->Page2);  // the view is showing
