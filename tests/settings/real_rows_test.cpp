@@ -1,6 +1,7 @@
 // The real-valued rows (label sizes and positions) at the ends of the double range: every
 // value saved reads back, the largest ones exactly, and the texts of ordinary values keep
 // their 15 digits.
+#include <variant>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -56,7 +57,7 @@ TEST_F(RealRowsTest, EveryRealRowReadsBackItsExtremes) {
     for (int i = 1; i <= SettingsTable.Count; ++i)
         if (SettingsTable.Row(i).Kind == skRealVar) rows.push_back(i);
     ASSERT_EQ(rows.size(), 36u);
-    const auto target = [&](size_t k) -> double& { return *static_cast<double*>(SettingsTable.Row(rows[k]).Target[0]); };
+    const auto target = [&](size_t k) -> double& { return *std::get<double*>(SettingsTable.Row(rows[k]).Target[0]); };
 
     for (size_t round = 0; round < CaseCount; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
