@@ -1,11 +1,11 @@
 // The real-valued rows (label sizes and positions) at the ends of the double range: every
 // value saved reads back, the largest ones exactly, and the texts of ordinary values keep
 // their 15 digits.
-#include <variant>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <variant>
 
 #include "settings/settings_kinds.h"
 #include "sound/vartelo_program.h"
