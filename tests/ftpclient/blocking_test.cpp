@@ -11,6 +11,7 @@
 #include "ftpclient/ftp_test_support.h"
 #include "platform/messages/message_queue.h"
 #include "platform/messages/ticks.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ public:
 
 TEST_F(FtpBlocking, TheProgramsFourCallsStoreTheFileIntact) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::string bytes = RandomBytes(64000, 5);
     const auto local = server.Root().parent_path() / "preview.jpg";
     std::ofstream(local, std::ios::binary) << bytes;
@@ -62,7 +63,7 @@ TEST_F(FtpBlocking, TheProgramsFourCallsStoreTheFileIntact) {
 
 TEST_F(FtpBlocking, ARefusedLoginFailsWithItsCodeAndTheLaterCallsFail) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TFtpClient client;
     PointAtLoopback(client, server.Port(), "alice", "wrong");
     EXPECT_FALSE(client.Connect());
@@ -81,7 +82,7 @@ TEST_F(FtpBlocking, RefusalsBeforeAnyCommandAreFailures) {
     // An empty user name stops the connect request between its steps; an unconnected
     // client cannot put. Both used to read as successes.
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TFtpClient client;
     std::vector<std::string> errors;
     client.OnError = [&](TCustomFtpCli*, std::string& Msg) { errors.push_back(Msg); };
@@ -170,7 +171,7 @@ TEST_F(FtpBlocking, AnEndingApplicationEndsTheWaitAtOnce) {
 
 TEST_F(FtpBlocking, ARequestThatEndedWhileTheTimeRanOutSucceeds) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TFtpClient client;
     PointAtLoopback(client, server.Port(), "alice", "s3cret");
     ASSERT_TRUE(client.Connect());
