@@ -18,6 +18,7 @@ namespace {
 class FtpBlocking : public FtpClientTest {
 protected:
     void TearDown() override {
+        SetTickCountOffsetForTesting(0);
         SetApplicationMessagePump(nullptr);
         SetApplicationTerminatedQuery(nullptr);
         FtpClientTest::TearDown();
@@ -176,16 +177,19 @@ TEST_F(FtpBlocking, ARequestThatEndedWhileTheTimeRanOutSucceeds) {
     PointAtLoopback(client, server.Port(), "alice", "s3cret");
     ASSERT_TRUE(client.Connect());
     DrainMessages();
-    // The reply is handled by a pump that only runs once the time is up.
+    // The reply is handled by a pump that first moves the tick count past the deadline,
+    // then dispatches messages until the reply is in.
     client.Timeout = 1;
     client.MultiThreaded = true;
-    client.MessagePump = [](TCustomFtpCli*) {
-        Sleep(1300);
-        PumpWaitingMessages();
+    client.StatusCode = 0;
+    client.MessagePump = [&client](TCustomFtpCli*) {
+        SetTickCountOffsetForTesting(1300);
+        EXPECT_TRUE(WaitFor([&client] { return client.StatusCode != 0; }));
     };
     const DWORD start = GetTickCount();
     EXPECT_TRUE(client.SetTransferType()) << client.ErrorMessage;
     EXPECT_GE(TickDifference(GetTickCount(), start), 1000);
+    SetTickCountOffsetForTesting(0);
     EXPECT_EQ(client.StatusCode, 200);
     EXPECT_TRUE(client.Connected());
     client.MultiThreaded = false;
