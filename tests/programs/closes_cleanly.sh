@@ -49,7 +49,7 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 
 mkdir "$work/start"
-(cd "$work/start" && exec "$program") >"$work/program.log" 2>&1 &
+(cd "$work/start" && QT_QPA_PLATFORM=xcb exec "$program") >"$work/program.log" 2>&1 &
 app=$!
 pids+=($app)
 
