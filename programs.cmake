@@ -19,6 +19,12 @@ target_link_libraries(Vartelo PRIVATE application sound)
 add_executable(Quimbel programs/quimbel_main.cpp)
 target_link_libraries(Quimbel PRIVATE application variants)
 
+if(CURVES_SANITIZE)
+  # The leaks of system libraries that live as long as the process, named in the programs.
+  target_sources(Vartelo PRIVATE programs/leak_suppressions.cpp)
+  target_sources(Quimbel PRIVATE programs/leak_suppressions.cpp)
+endif()
+
 install(TARGETS Vartelo Quimbel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The includes must follow the stack: the build stops at one that runs up it.

@@ -71,6 +71,11 @@ void ForgetProgramWindows() {
     Form9 = nullptr;
 }
 
+void DestroyProgramWindows() {
+    Application->DestroyForms();
+    ForgetProgramWindows();
+}
+
 int RunApplication(const ProgramDescription& program, int argc, char** argv) {
     Application->Initialize(argc, argv);
     // The socket layer's waits (the blocking FTP calls among them) run the application's
@@ -84,8 +89,15 @@ int RunApplication(const ProgramDescription& program, int argc, char** argv) {
         Application->ShowException(e);
         return 1;
     }
-    CreateProgramWindows();
-    Application->Run();
-    ForgetProgramWindows();
+    // The windows are destroyed here, after the loop or when start-up fails, never left to
+    // the application's static destruction: by then Qt's own statics may be gone.
+    try {
+        CreateProgramWindows();
+        Application->Run();
+    } catch (...) {
+        DestroyProgramWindows();
+        throw;
+    }
+    DestroyProgramWindows();
     return 0;
 }

@@ -16,6 +16,8 @@ void CreateProgramWindows();
 
 // Forgets the windows once the application has destroyed them.
 void ForgetProgramWindows();
+// Destroys the windows (their OnDestroy first, newest first), then forgets them.
+void DestroyProgramWindows();
 
 // The program block: initialises the application, creates the windows, runs the message
 // loop until the main window closes. Returns the process exit code: 1 when a table is left

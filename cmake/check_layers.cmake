@@ -1,8 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when an include runs up the stack of folders, or when two modules of one of the
-# program's folders include each other (a.cpp includes b.h while b.cpp or b.h includes a.h):
-# what both need then belongs to a small file of its own. The platform stand-in is left out
-# of the second check. Run at every build: cmake -DSOURCE_DIR=... -P check_layers.cmake
+# Fails when an include runs up the stack of folders, or when modules of one of the
+# program's folders include one another in a loop (a.cpp includes b.h while b.cpp or b.h
+# includes a.h, or a longer ring a -> b -> c -> a): what they share then belongs to a small
+# file of its own. A module is a file name without its extension (a.h and a.cpp). The
+# platform stand-in is left out of the second check. Run at every build:
+#   cmake -DSOURCE_DIR=... -P check_layers.cmake
 #
 # The stack, bottom first: a folder may include its own headers and those of folders of
 # a lower rank; folders of one rank stand side by side and may not include each other.
@@ -23,6 +25,68 @@ set(rank_application 12)
 set(rank_programs 13)
 set(checked_folders platform/text platform/messages platform/winsock platform/graphics platform/sound
     platform/ui engine ftp plotter dialogs settings variants sound application programs)
+
+# The loops among the modules `stems` of `folder`, whose includes are in uses_<folder>_<stem>,
+# one text each ("folder: a -> b -> c -> a include one another in a loop") in `out`.
+# Modules that include nothing on a loop are pruned until none is left; every module that
+# remains leads to a loop, which a walk along its includes finds. The loop's modules are
+# then taken out and the pruning starts again, until no module remains.
+function(find_include_loops folder stems out)
+  set(found "")
+  set(remaining ${stems})
+  while(remaining)
+    # Prune the modules that include no remaining module.
+    set(pruned TRUE)
+    while(pruned)
+      set(pruned FALSE)
+      foreach(stem IN LISTS remaining)
+        set(leads FALSE)
+        foreach(used IN LISTS uses_${folder}_${stem})
+          if(used IN_LIST remaining)
+            set(leads TRUE)
+            break()
+          endif()
+        endforeach()
+        if(NOT leads)
+          list(REMOVE_ITEM remaining ${stem})
+          set(pruned TRUE)
+        endif()
+      endforeach()
+    endwhile()
+    if(NOT remaining)
+      break()
+    endif()
+    # Walk from a remaining module along remaining includes until a module comes back.
+    list(GET remaining 0 stem)
+    set(path "")
+    while(NOT stem IN_LIST path)
+      list(APPEND path ${stem})
+      foreach(used IN LISTS uses_${folder}_${stem})
+        if(used IN_LIST remaining)
+          set(stem ${used})
+          break()
+        endif()
+      endforeach()
+    endwhile()
+    list(FIND path ${stem} start)
+    list(SUBLIST path ${start} -1 loop)
+    # Told from its smallest name, so that the text does not depend on where the walk began.
+    set(smallest "")
+    foreach(member IN LISTS loop)
+      if(smallest STREQUAL "" OR member STRLESS smallest)
+        set(smallest ${member})
+      endif()
+    endforeach()
+    list(FIND loop ${smallest} at)
+    list(SUBLIST loop ${at} -1 tail)
+    list(SUBLIST loop 0 ${at} head)
+    set(ring ${tail} ${head} ${smallest})
+    list(JOIN ring " -> " text)
+    list(APPEND found "${folder}: ${text} include one another in a loop")
+    list(REMOVE_ITEM remaining ${loop})
+  endwhile()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
 
 set(problems "")
 foreach(folder IN LISTS checked_folders)
@@ -56,13 +120,8 @@ foreach(folder IN LISTS checked_folders)
   if(folder MATCHES "^platform/")
     continue()
   endif()
-  foreach(a IN LISTS stems)
-    foreach(b IN LISTS uses_${folder}_${a})
-      if(a STRLESS b AND a IN_LIST uses_${folder}_${b})
-        list(APPEND problems "${folder}: ${a} and ${b} include each other")
-      endif()
-    endforeach()
-  endforeach()
+  find_include_loops(${folder} "${stems}" loops)
+  list(APPEND problems ${loops})
 endforeach()
 
 if(problems)

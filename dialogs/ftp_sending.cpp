@@ -1,12 +1,29 @@
 #include "dialogs/ftp_sending.h"
 
-#include <memory>
+#include <utility>
 
 #include "engine/text_helpers.h"
 #include "ftp/ftp_blocking_client.h"
 #include "plotter/drawing_state.h"
 
 TFtpClient* CurrentFtpClient = nullptr;
+
+namespace {
+
+// Runs a routine when the scope that holds it ends, however it ends.
+template <typename Routine>
+class AtScopeExit {
+public:
+    explicit AtScopeExit(Routine routine) : routine_(std::move(routine)) {}
+    ~AtScopeExit() { routine_(); }
+    AtScopeExit(const AtScopeExit&) = delete;
+    AtScopeExit& operator=(const AtScopeExit&) = delete;
+
+private:
+    Routine routine_;
+};
+
+}  // namespace
 
 void CreateFtpClient() {
     CurrentFtpClient = new TFtpClient();
@@ -62,7 +79,7 @@ TFtpUploadOutcome SendFileByFtp(const std::string& LocalFile, const std::string&
                                 const std::string& Port) {
     CreateFtpClient();
     // The client is freed whatever happens; the blocking calls never raise.
-    std::unique_ptr<TFtpClient, void (*)(TFtpClient*)> owner(CurrentFtpClient, [](TFtpClient*) { FreeFtpClient(); });
+    const AtScopeExit freeClient([] { FreeFtpClient(); });
     TFtpClient& client = *CurrentFtpClient;
     // A refusal (an empty login, no connection) is told through OnError only.
     std::string refusal;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "plotter/program_description.h"
+
 TForm8* Form8 = nullptr;
 
 namespace {
@@ -34,9 +36,8 @@ TForm8::TForm8(TApplication& app) : TForm(app, "Form8") {
 
     TabSheet1 = PageControl1->Add<TTabSheet>("TabSheet1");
     TabSheet1->SetCaption("Fonctions disponibles");
-    // The program is chosen before the windows are created: the list is that of the
-    // compiler of the running program.
-    Memo1 = AddPageMemo(TabSheet1, "Memo1", HelpFunctionLines(CurrentProgram()));
+    // The program's description is installed before the windows are created.
+    Memo1 = AddPageMemo(TabSheet1, "Memo1", HelpFunctionLines(ActiveProgram().HasSound));
 
     TabSheet2 = PageControl1->Add<TTabSheet>("TabSheet2");
     TabSheet2->SetCaption("Manipulation souris");
@@ -72,7 +73,7 @@ TForm8::TForm8(TApplication& app) : TForm(app, "Form8") {
     PageControl1->SetActivePageIndex(0);
 }
 
-std::vector<std::string> HelpFunctionLines(ProgramKind program) {
+std::vector<std::string> HelpFunctionLines(bool withSound) {
     std::vector<std::string> lines = {
         "Op\xE9rateurs :",
         "  x+y   x-y   x*y   x/y   x^y   -x",
@@ -104,8 +105,7 @@ std::vector<std::string> HelpFunctionLines(ProgramKind program) {
         "  max(x;a), maximum(x;a) : le plus grand des deux",
         "  min(x;a), minimum(x;a) : le plus petit des deux",
     };
-    // The waveforms exist only in the program with sound.
-    if (program == ProgramKind::Vartelo) {
+    if (withSound) {
         lines.insert(lines.end(), {
                                       "  Signaux de p\xE9riode 2pi, entre -1 et 1 :",
                                       "  cre(x) : carr\xE9",

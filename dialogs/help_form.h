@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/program_variant.h"
 #include "platform/ui/components.h"
 
 class TForm8 : public TForm {
@@ -24,9 +23,10 @@ public:
 
 extern TForm8* Form8;
 
-// The lines of the functions page for a program: every keyword its compiler accepts
-// (the waveforms only in Vartelo), with the operators, variables and constants.
-std::vector<std::string> HelpFunctionLines(ProgramKind program);
+// The lines of the functions page: every keyword the compiler accepts, with the operators,
+// variables and constants; the waveforms only in the program with sound, whose compiler
+// alone knows them.
+std::vector<std::string> HelpFunctionLines(bool withSound);
 
 // Draws the picture of the "A propos" page: axes and a few curves.
 void DrawHelpPicture(TBitmap& bitmap);

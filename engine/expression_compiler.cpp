@@ -17,14 +17,6 @@ char At(std::string_view text, long p) {
   return p >= 1 && p <= static_cast<long>(text.size()) ? text[static_cast<std::size_t>(p - 1)] : '\0';
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UpperAscii(c);
-  return out;
-}
-
 bool IsProductVariable(char c) {
   const char u = UpperAscii(c);
   return u == 'X' || u == 'A' || u == 'B';

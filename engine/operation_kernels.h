@@ -1,12 +1,8 @@
 #pragma once
 // The value of each operation of the expression language, shared by the evaluator's fast
 // path, its node-table interpreter and the compiler's constant folding, so that all three
-// compute bit for bit the same thing.
-//
-// An operation that is undefined at its operand (1/0, ln of a negative number, ...) sets
-// kUndefined; a floating-point fault (an overflow of the 80-bit range, an operand too large
-// for a 64-bit integer) sets kFault. Both make the evaluation's result UndefinedValue; the
-// returned number is then meaningless.
+// compute bit for bit the same thing. Each reports what it met in an ops::Status
+// (operation_status.h).
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,15 +11,12 @@
 #include "engine/arc_tangent.h"
 #include "engine/expression_tables.h"
 #include "engine/extended_math.h"
+#include "engine/operation_status.h"
 #include "engine/random_source.h"
 #include "engine/trigonometric.h"
 #include "engine/waveforms.h"
 
 namespace ops {
-
-using Status = unsigned;
-inline constexpr Status kUndefined = 1;
-inline constexpr Status kFault = 2;
 
 inline constexpr long double kTwoPow63 = 9223372036854775808.0L;
 inline constexpr long double kPowerLimit = 698;  // every "^" and exp stays below e^698
@@ -349,12 +342,10 @@ template <> inline constexpr bool kIsBinary<Power> = true;
 template <> inline constexpr bool kIsBinary<Max> = true;
 template <> inline constexpr bool kIsBinary<Min> = true;
 
-// Whether a kernel's value can equal UndefinedValue (9.1E30 or 9.1E302) when none of its
-// operands does: not for those bounded far below it in magnitude (sin, cos, tanh, the arc
-// functions, ln, log, the integral and fractional parts, u, the waveforms: all below 2^63)
-// nor for those that return one of their operands unchanged (copy, max, min).
-template <class Kernel>
-inline constexpr bool kCanReachUndefinedValue = true;
+// The kernels whose value can't equal UndefinedValue when none of their operands does: those
+// bounded far below it in magnitude (sin, cos, tanh, the arc functions, ln, log, the integral
+// and fractional parts, u, the waveforms: all below 2^63) and those that return one of their
+// operands unchanged (copy, max, min).
 template <> inline constexpr bool kCanReachUndefinedValue<Copy> = false;
 template <> inline constexpr bool kCanReachUndefinedValue<Max> = false;
 template <> inline constexpr bool kCanReachUndefinedValue<Min> = false;

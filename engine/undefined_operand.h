@@ -1,7 +1,8 @@
 #pragma once
 // An operand exactly equal to UndefinedValue ends an evaluation as undefined. The evaluators
 // compute on without reading the values back, so they test each computed value instead.
-#include "engine/operation_kernels.h"
+#include "engine/extended_math.h"
+#include "engine/operation_status.h"
 
 namespace undefined_operand {
 
@@ -20,7 +21,7 @@ void Refresh(long double undefined_value);
 template <class Kernel>
 [[gnu::always_inline]] inline long double Noted(long double v, ops::Status& s) {
   if constexpr (ops::kCanReachUndefinedValue<Kernel>) {
-    if (ops::RoundedForTest(v) >= threshold) [[unlikely]] {
+    if (xmath::RoundedForTest(v) >= threshold) [[unlikely]] {
       if (Equals(v)) s |= ops::kUndefined;
     }
   }

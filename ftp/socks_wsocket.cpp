@@ -5,16 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/text_helpers.h"
 #include "ftp/name_resolution.h"
 #include "ftp/winsock_binding.h"
 
 namespace {
-
-std::string UpperAscii(std::string Text) {
-    for (char& ch : Text)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return Text;
-}
 
 void AppendPort(std::string& Request, std::int32_t Port) {
     Request += static_cast<char>((Port >> 8) & 0xFF);

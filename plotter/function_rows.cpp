@@ -18,8 +18,6 @@ size_t CheckedIndex(TFunctionIndex index) {
 
 }  // namespace
 
-TLabel* GetFunctionLabel(TFunctionIndex index) { return Form1->FunctionLabels[CheckedIndex(index)]; }
-
 TEdit* GetFunctionEdit(TFunctionIndex index) { return Form1->FunctionEdits[CheckedIndex(index)]; }
 
 bool IsFunctionShown(TFunctionIndex index) { return Form1->ShowButtons[CheckedIndex(index)]->Down(); }

@@ -4,7 +4,6 @@
 #include <string>
 
 class TEdit;
-class TLabel;
 
 // 0 .. 8 stand for the functions f, g, h, i, j, k, l, m, n everywhere.
 using TFunctionIndex = int;
@@ -12,9 +11,8 @@ inline constexpr int FunctionCount = 9;
 // The lower-case letter of function i: "f" .. "n".
 inline std::string FunctionLetter(TFunctionIndex index) { return std::string(1, char('f' + index)); }
 
-// The caption label (Label1 .. Label9) and the expression edit (Edit1 .. Edit9) of a row.
-// An index outside 0 .. 8 raises std::out_of_range.
-TLabel* GetFunctionLabel(TFunctionIndex index);
+// The expression edit (Edit1 .. Edit9) of a row. An index outside 0 .. 8 raises
+// std::out_of_range.
 TEdit* GetFunctionEdit(TFunctionIndex index);
 // The shown flag of a function: the Down state of its show button sd1 .. sd9.
 bool IsFunctionShown(TFunctionIndex index);

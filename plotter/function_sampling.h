@@ -1,7 +1,8 @@
 #pragma once
 // The walk of one function's curve across the picture: its samples, and the canvas calls
 // that join them. Several functions' walks can run at once on different threads: a walk only
-// evaluates its own function and writes its own strokes.
+// evaluates its own function and writes its own strokes (the engine's rule for threads is
+// in engine/expression_evaluator.h).
 #include <cstdint>
 #include <exception>
 #include <vector>

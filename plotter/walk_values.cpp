@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/expression_evaluator.h"
+#include "engine/vector_state.h"
 #include "plotter/function_domains.h"
 
 namespace {
@@ -22,10 +23,11 @@ double DoubleAtOrBelow(long double v) {
 }  // namespace
 
 WalkValues::WalkValues(TFunctionIndex index, double a, double b, long double fine)
-    : index_(index), a_(a), b_(b), fine_(fine), lower_(DoubleAtOrAbove(DomainLower[std::size_t(index)])),
-      upper_(DoubleAtOrBelow(DomainUpper[std::size_t(index)])) {
-    double x = 0, value, bound;
-    quick_ = EvaluateFunctionBlockBounded(index_, &x, 1, a_, b_, &value, &bound);
+    : index_(index), a_(a), b_(b), fine_(fine), quick_(FunctionHasQuickEvaluation(index)),
+      lower_(DoubleAtOrAbove(DomainLower[std::size_t(index)])), upper_(DoubleAtOrBelow(DomainUpper[std::size_t(index)])) {
+    // The walk's own double arithmetic runs at full speed also where no quick evaluation
+    // (which clears them itself) runs.
+    ClearUpperVectorHalves();
 }
 
 void WalkValues::Foresee(long double prev, long double step, bool rejected) {

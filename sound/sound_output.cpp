@@ -32,10 +32,6 @@ std::int64_t CheckedSoundMilliseconds(long double milliseconds) {
     return rounded;
 }
 
-namespace {
-
-}  // namespace
-
 bool PlaySoundImage(const WavImage& image) { return PlayWaveImage(std::span<const std::uint8_t>(image)); }
 
 void WriteSoundFile(const WavImage& image) {

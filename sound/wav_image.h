@@ -20,7 +20,6 @@ std::uint32_t WavDataSize(std::int64_t frames);
 // An image holding the header for `dataSize` bytes of frames, with room for them.
 WavImage BeginWavImage(std::uint32_t dataSize);
 
-// Appends one frame.
 // Writes one frame (left, then right, little-endian) at `at`, WavFrameBytes long.
 inline void PutWavFrame(std::uint8_t* at, std::int16_t left, std::int16_t right) {
     const auto l = std::uint16_t(left), r = std::uint16_t(right);
@@ -30,6 +29,7 @@ inline void PutWavFrame(std::uint8_t* at, std::int16_t left, std::int16_t right)
     at[3] = std::uint8_t(r >> 8);
 }
 
+// Appends one frame.
 inline void AppendWavFrame(WavImage& image, std::int16_t left, std::int16_t right) {
     image.resize(image.size() + WavFrameBytes);
     PutWavFrame(image.data() + image.size() - WavFrameBytes, left, right);

@@ -73,3 +73,12 @@ if(desktop_sources AND NOT CURVES_SANITIZE)
     PROPERTIES TIMEOUT 120
                ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()
+
+# Each program started as a user starts it, closed with Alt+F4 under a real window
+# manager: it must end with status 0 (in the sanitizer build: no leak report, no crash
+# while the windows are destroyed).
+foreach(program Vartelo Quimbel)
+  add_test(NAME ProgramExit.${program}ClosesWithStatusZero
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/programs/closes_cleanly.sh $<TARGET_FILE:${program}> ${program})
+  set_tests_properties(ProgramExit.${program}ClosesWithStatusZero PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+endforeach()

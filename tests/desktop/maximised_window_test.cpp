@@ -6,6 +6,7 @@
 #include <string>
 
 #include "desktop/desktop_session.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class MaximisedWindow : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(MaximisedWindow, FrameFitsTheWorkArea) {
     const ScreenCase& c = GetParam();
     DesktopSession desktop;
-    if (!desktop.Start(c.width, c.height)) GTEST_SKIP() << desktop.Problem();
+    if (!desktop.Start(c.width, c.height)) PEER_UNAVAILABLE() << desktop.Problem();
     XProbe& x = desktop.Probe();
     const XRect area = x.WorkArea().value_or(x.Screen());
 

@@ -32,6 +32,7 @@
 #include "plotter/undo_snapshot.h"
 #include "tests/plotter/program_harness.h"
 #include "variants/quimbel_program.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ class OnScreen : public plottest::ProgramTest {
 protected:
     void SetUp() override {
         DesktopSession& desktop = Desktop();
-        if (!desktop.Problem().empty()) GTEST_SKIP() << desktop.Problem();
+        if (!desktop.Problem().empty()) PEER_UNAVAILABLE() << desktop.Problem();
         if (!Application->Initialized() && desktop.Display().empty())
             GTEST_SKIP() << "the application runs on another platform already";
         ProgramTest::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on the X server";
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) PEER_UNAVAILABLE() << "the X server started, but the application is not on it";
         StartProgram(QuimbelProgram(), false);
         ShowMainWindow();
         ASSERT_TRUE(Settled(Form1, true)) << "the main window is not framed";

@@ -184,19 +184,24 @@ TEST_F(BoundedEvaluation, TheBenchmarkSceneIsSettledAlmostEverywhereItIsDefined)
   }
 }
 
+// The query FunctionHasQuickEvaluation answers as the evaluation itself does.
 TEST_F(BoundedEvaluation, OnlyTextsOfTheCoveredOperationsAreEvaluated) {
   const double x = 1;
   double value, bound;
   for (const char* text : {"sin(264x*7)+(0,5cos(x+0,003))", "-(x-1)/(carre(x)+a)", "x", "exp(x)", "x^2",
                            "sin(x)+ln(x)", "x^(-16)+x^16+x^0", "tan(x)+abs(x)+ent(x)*racine(x)"}) {
     ASSERT_TRUE(PrepareFunction(text, 0));
+    EXPECT_TRUE(FunctionHasQuickEvaluation(0)) << text;
     EXPECT_TRUE(EvaluateFunctionBlockBounded(0, &x, 1, 0, 0, &value, &bound)) << text;
   }
   for (const char* text : {"x^17", "x^(-17)", "x^0,5", "x^a", "2^x", "max(x;1)", "sin(x)+has(x)", "log(x)", "2",
                            "sin("}) {
     PrepareFunction(text, 0);
+    EXPECT_FALSE(FunctionHasQuickEvaluation(0)) << text;
     EXPECT_FALSE(EvaluateFunctionBlockBounded(0, &x, 1, 0, 0, &value, &bound)) << text;
   }
+  EXPECT_FALSE(FunctionHasQuickEvaluation(11));
+  EXPECT_FALSE(FunctionHasQuickEvaluation(-1));
   EXPECT_FALSE(EvaluateFunctionBlockBounded(11, &x, 1, 0, 0, &value, &bound));
 }
 

@@ -594,3 +594,20 @@ TEST_F(EvaluationPaths, IntegerPowerBoundsMatchTheExactTest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one difference between the paths: the evaluation program loads a constant computed from
+// constants (the negated 0 of a-0) as a sum of two doubles, which makes -0 a +0; the node
+// table keeps the -0. The per-point values (the block form's too, checked by Eval) are the
+// reference and stay as they are.
+TEST_F(EvaluationPaths, OnlyTheSignOfAZeroCanDifferInTheNodeTable) {
+  EXPECT_TRUE(SameBits(Eval("a-0", 1, -0.0), 0.0L));
+  EXPECT_TRUE(SameBits(EvaluateNodeTable(0, 1, -0.0, 0), -0.0L));
+  EXPECT_TRUE(SameBits(Eval("-(x-0)", -0.0), -0.0L));
+  EXPECT_TRUE(SameBits(EvaluateNodeTable(0, -0.0, 0, 0), 0.0L));
+  EXPECT_TRUE(SameBits(Eval("x-a", -0.0, 0), -0.0L));  // a variable's +0 negated is -0 on every path
+  EXPECT_TRUE(SameBits(EvaluateNodeTable(0, -0.0, 0, 0), -0.0L));
+}
+
+}  // namespace

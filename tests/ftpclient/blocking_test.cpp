@@ -11,12 +11,14 @@
 #include "ftpclient/ftp_test_support.h"
 #include "platform/messages/message_queue.h"
 #include "platform/messages/ticks.h"
+#include "support/real_peer.h"
 
 namespace {
 
 class FtpBlocking : public FtpClientTest {
 protected:
     void TearDown() override {
+        SetTickCountOffsetForTesting(0);
         SetApplicationMessagePump(nullptr);
         SetApplicationTerminatedQuery(nullptr);
         FtpClientTest::TearDown();
@@ -42,7 +44,7 @@ public:
 
 TEST_F(FtpBlocking, TheProgramsFourCallsStoreTheFileIntact) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::string bytes = RandomBytes(64000, 5);
     const auto local = server.Root().parent_path() / "preview.jpg";
     std::ofstream(local, std::ios::binary) << bytes;
@@ -62,7 +64,7 @@ TEST_F(FtpBlocking, TheProgramsFourCallsStoreTheFileIntact) {
 
 TEST_F(FtpBlocking, ARefusedLoginFailsWithItsCodeAndTheLaterCallsFail) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TFtpClient client;
     PointAtLoopback(client, server.Port(), "alice", "wrong");
     EXPECT_FALSE(client.Connect());
@@ -81,7 +83,7 @@ TEST_F(FtpBlocking, RefusalsBeforeAnyCommandAreFailures) {
     // An empty user name stops the connect request between its steps; an unconnected
     // client cannot put. Both used to read as successes.
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TFtpClient client;
     std::vector<std::string> errors;
     client.OnError = [&](TCustomFtpCli*, std::string& Msg) { errors.push_back(Msg); };
@@ -170,21 +172,24 @@ TEST_F(FtpBlocking, AnEndingApplicationEndsTheWaitAtOnce) {
 
 TEST_F(FtpBlocking, ARequestThatEndedWhileTheTimeRanOutSucceeds) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TFtpClient client;
     PointAtLoopback(client, server.Port(), "alice", "s3cret");
     ASSERT_TRUE(client.Connect());
     DrainMessages();
-    // The reply is handled by a pump that only runs once the time is up.
+    // The reply is handled by a pump that first moves the tick count past the deadline,
+    // then dispatches messages until the reply is in.
     client.Timeout = 1;
     client.MultiThreaded = true;
-    client.MessagePump = [](TCustomFtpCli*) {
-        Sleep(1300);
-        PumpWaitingMessages();
+    client.StatusCode = 0;
+    client.MessagePump = [&client](TCustomFtpCli*) {
+        SetTickCountOffsetForTesting(1300);
+        EXPECT_TRUE(WaitFor([&client] { return client.StatusCode != 0; }));
     };
     const DWORD start = GetTickCount();
     EXPECT_TRUE(client.SetTransferType()) << client.ErrorMessage;
     EXPECT_GE(TickDifference(GetTickCount(), start), 1000);
+    SetTickCountOffsetForTesting(0);
     EXPECT_EQ(client.StatusCode, 200);
     EXPECT_TRUE(client.Connected());
     client.MultiThreaded = false;

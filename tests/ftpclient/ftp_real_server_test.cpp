@@ -10,6 +10,7 @@
 
 #include "ftp/ftp_text_helpers.h"
 #include "ftpclient/ftp_test_support.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(FtpRealServer, GreetsLogsInSetsTheTypeAndQuits) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     client.UserName = "alice";
     client.PassWord = "s3cret";
@@ -69,7 +70,7 @@ TEST_F(FtpRealServer, GreetsLogsInSetsTheTypeAndQuits) {
 
 TEST_F(FtpRealServer, AWrongPasswordFailsAndTheThirdMakesTheServerHangUp) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     client.UserName = "alice";
     client.PassWord = "wrong";
@@ -90,7 +91,7 @@ TEST_F(FtpRealServer, AWrongPasswordFailsAndTheThirdMakesTheServerHangUp) {
 
 TEST_F(FtpRealServer, AMultiLineReplyIsCollectedAndEndsTheCommandOnce) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     ASSERT_TRUE(Login(client, server, "alice", "s3cret"));
 
@@ -113,7 +114,7 @@ TEST_F(FtpRealServer, AMultiLineReplyIsCollectedAndEndsTheCommandOnce) {
 
 TEST_F(FtpRealServer, RefusedCommandsEndWithTheServersCodeAndText) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     ASSERT_TRUE(Login(client, server, "viewer", "look"));
 
@@ -139,7 +140,7 @@ TEST_F(FtpRealServer, RefusedCommandsEndWithTheServersCodeAndText) {
 
 TEST_F(FtpRealServer, FileCommandsChangeTheServersFolder) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::filesystem::path data = server.Root() / "data.txt";
     std::ofstream(data, std::ios::binary) << "12345";
     const utimbuf stamp{1233403200, 1233403200};  // 2009-01-31 12:00:00 UTC
@@ -195,7 +196,7 @@ TEST_F(FtpRealServer, FileCommandsChangeTheServersFolder) {
 
 TEST_F(FtpRealServer, SizesBeyond32BitsAreReadAndSentWhole) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     constexpr std::int64_t huge = 5000000000;  // sparse files: they take no room
     std::ofstream(server.Root() / "huge.bin").close();
     std::filesystem::resize_file(server.Root() / "huge.bin", huge);
@@ -226,7 +227,7 @@ TEST_F(FtpRealServer, AGreetingEndsOnlyAtItsOwnCodeFollowedByABlank) {
     for (const std::string& banner : banners) {
         SCOPED_TRACE(banner.substr(0, 30));
         LoopbackFtpServer server;
-        if (!server.Start({"--banner", banner})) GTEST_SKIP() << server.Reason();
+        if (!server.Start({"--banner", banner})) PEER_UNAVAILABLE() << server.Reason();
         TestFtpClient client;
         std::vector<std::string> greetingEnds;  // the line at which the greeting ended
         client.OnSessionConnected = [&](TCustomFtpCli* Sender, std::uint16_t) {
@@ -241,7 +242,7 @@ TEST_F(FtpRealServer, AGreetingEndsOnlyAtItsOwnCodeFollowedByABlank) {
 
 TEST_F(FtpRealServer, AServerThatClosesAnIdleSessionIsSeenAsClosed) {
     LoopbackFtpServer server;
-    if (!server.Start({"--idle-timeout", "1"})) GTEST_SKIP() << server.Reason();
+    if (!server.Start({"--idle-timeout", "1"})) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     ASSERT_TRUE(Login(client, server, "alice", "s3cret"));
     const std::size_t done = client.Done.size();
@@ -256,7 +257,7 @@ TEST_F(FtpRealServer, AServerThatClosesAnIdleSessionIsSeenAsClosed) {
 
 TEST_F(FtpRealServer, AServerThatStopsEndsTheSession) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     ASSERT_TRUE(Login(client, server, "alice", "s3cret"));
     server.Stop();

@@ -8,6 +8,7 @@
 
 #include "ftp/socket_logger.h"
 #include "ftpclient/ftp_test_support.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class FtpRequestMachine : public FtpClientTest {};
 
 TEST_F(FtpRequestMachine, AnUploadLogsEachMoveOldToNewInActiveAndPassiveMode) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::filesystem::path local = server.Root().parent_path() / "curve.jpg";
     WriteAll(local, RandomBytes(5000, 5));
     for (const bool passive : {false, true}) {
@@ -98,7 +99,7 @@ TEST_F(FtpRequestMachine, AFinalReplyStateWithoutItsGoAheadIsRefusedAndReported)
 
 TEST_F(FtpRequestMachine, AnUploadLogsEachClientStateMoveOldToNewInActiveAndPassiveMode) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::filesystem::path local = server.Root().parent_path() / "curve.jpg";
     WriteAll(local, RandomBytes(5000, 6));
     for (const bool passive : {false, true}) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ftpclient/ftp_test_support.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class FtpRequests : public FtpClientTest {};
 
 TEST_F(FtpRequests, ConnectLogsInWithoutAccountAndEndsOnce) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     PointAtLoopback(client, server.Port(), "alice", "s3cret");
     EXPECT_EQ(client.Run([&] { client.StartConnect(); }), 0);
@@ -44,7 +45,7 @@ TEST_F(FtpRequests, ConnectLogsInWithoutAccountAndEndsOnce) {
 
 TEST_F(FtpRequests, ARefusedPasswordEndsTheRequestWithItsCodeAndKeepsTheSession) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     PointAtLoopback(client, server.Port(), "alice", "wrong");
     EXPECT_EQ(client.Run([&] { client.StartConnect(); }), 530);
@@ -56,7 +57,7 @@ TEST_F(FtpRequests, ARefusedPasswordEndsTheRequestWithItsCodeAndKeepsTheSession)
 
 TEST_F(FtpRequests, AFailingFolderChangeEndsAFullRequestBeforeQuit) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     PointAtLoopback(client, server.Port(), "alice", "s3cret");
     client.HostDirName = "missing";
@@ -69,7 +70,7 @@ TEST_F(FtpRequests, AFailingFolderChangeEndsAFullRequestBeforeQuit) {
 
 TEST_F(FtpRequests, AFullPutRunsItsStepsInTheFixedOrderAndEndsWithTheStoreReply) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     std::filesystem::create_directory(server.Root() / "pub");
     const auto local = server.Root().parent_path() / "local.bin";
     std::ofstream(local, std::ios::binary) << "twelve bytes";
@@ -133,7 +134,7 @@ TEST_F(FtpRequests, AnAccountGoesOutOnlyWhenThePasswordIsAnsweredWith332) {
 
 TEST_F(FtpRequests, AStepThatCannotStartEndsTheRequestWithoutADoneEvent) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     PointAtLoopback(client, server.Port());
     client.StartConnect();  // no user name

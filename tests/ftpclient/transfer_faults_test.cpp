@@ -8,6 +8,7 @@
 
 #include "ftp/ftp_blocking_client.h"
 #include "ftpclient/ftp_test_support.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(FtpTransferFaults, AnUploadTheServerCutsShortFailsWhateverTheServerReplie
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Option);
         LoopbackFtpServer cutting;
-        if (!cutting.Start({c.Option, "100000"})) GTEST_SKIP() << cutting.Reason();
+        if (!cutting.Start({c.Option, "100000"})) PEER_UNAVAILABLE() << cutting.Reason();
         TFtpClient client;
         std::vector<std::string> display;
         client.OnDisplay = [&](TCustomFtpCli*, std::string& Msg) { display.push_back(Msg); };
@@ -69,7 +70,7 @@ TEST_F(FtpTransferFaults, AnUploadTheServerCutsShortFailsWhateverTheServerReplie
 }
 
 TEST_F(FtpTransferFaults, ADownloadThatCannotBeWrittenEndsWith550WhateverTheServerReplies) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     WriteAll(server.Root() / "big.bin", RandomBytes(4000000, 17));
     TestFtpClient client;
     ASSERT_TRUE(Login(client));
@@ -86,7 +87,7 @@ TEST_F(FtpTransferFaults, ADownloadThatCannotBeWrittenEndsWith550WhateverTheServ
 }
 
 TEST_F(FtpTransferFaults, AnAbortFromTheProgressEventEndsTheUploadOnceWith426) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     WriteAll(Local("drawing.jpg"), RandomBytes(3000000, 19));
     auto stopAtTheSecondBlock = [](TCustomFtpCli*, std::int64_t Count, bool& Abort) { Abort = Count > 0; };
     {
@@ -116,7 +117,7 @@ TEST_F(FtpTransferFaults, AnAbortFromTheProgressEventEndsTheUploadOnceWith426) {
 }
 
 TEST_F(FtpTransferFaults, TheRestartPositionEndsWithItsRequestAndWithAnAbort) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     WriteAll(Local("part.bin"), "1234567");
     TestFtpClient client;
     ASSERT_TRUE(Login(client));

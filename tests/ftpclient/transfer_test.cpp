@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ftpclient/ftp_test_support.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
 }  // namespace
 
 TEST_F(FtpTransfer, AnActiveUploadArrivesIntactInBlocks) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     // Not a whole number of blocks, so the last one is short.
     const std::string bytes = RandomBytes(1460 * 70 + 333, 7);
     WriteAll(Local("drawing.jpg"), bytes);
@@ -54,7 +55,7 @@ TEST_F(FtpTransfer, AnActiveUploadArrivesIntactInBlocks) {
 }
 
 TEST_F(FtpTransfer, PassiveUploadAndDownloadRoundTrip) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::string bytes = RandomBytes(200000, 11);
     WriteAll(Local("up.bin"), bytes);
     TestFtpClient client;
@@ -73,7 +74,7 @@ TEST_F(FtpTransfer, PassiveUploadAndDownloadRoundTrip) {
 }
 
 TEST_F(FtpTransfer, UploadsOfManyBlocksArriveIntactOneAfterAnotherInBothModes) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     constexpr std::size_t block = TCustomFtpCli::UploadBlockSize;
     // Several blocks and a short one, then exactly one block, then less than one.
     const std::vector<std::string> files = {RandomBytes(block * 2 + block / 2 + 7, 31), RandomBytes(block, 37),
@@ -98,7 +99,7 @@ TEST_F(FtpTransfer, UploadsOfManyBlocksArriveIntactOneAfterAnotherInBothModes) {
 }
 
 TEST_F(FtpTransfer, AnActiveDownloadAndListingsReachTheFileAndTheDisplay) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::string bytes = RandomBytes(50000, 3);
     WriteAll(server.Root() / "first.dat", bytes);
     WriteAll(server.Root() / "second.dat", "x");
@@ -128,7 +129,7 @@ TEST_F(FtpTransfer, AnActiveDownloadAndListingsReachTheFileAndTheDisplay) {
 }
 
 TEST_F(FtpTransfer, AnEmptyFileIsStoredEmpty) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     WriteAll(Local("empty"), "");
     TestFtpClient client;
     ASSERT_TRUE(Login(client));
@@ -141,7 +142,7 @@ TEST_F(FtpTransfer, AnEmptyFileIsStoredEmpty) {
 }
 
 TEST_F(FtpTransfer, ARefusedStoreEndsWithItsCodeAndSendsNothing) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     WriteAll(Local("data"), RandomBytes(5000, 1));
     TestFtpClient client;
     ASSERT_TRUE(Login(client, "viewer", "look"));
@@ -155,7 +156,7 @@ TEST_F(FtpTransfer, ARefusedStoreEndsWithItsCodeAndSendsNothing) {
 }
 
 TEST_F(FtpTransfer, AMissingLocalFileEndsTheUploadWith426) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TestFtpClient client;
     ASSERT_TRUE(Login(client));
     client.SetLocalFileName(Local("absent").string());
@@ -167,7 +168,7 @@ TEST_F(FtpTransfer, AMissingLocalFileEndsTheUploadWith426) {
 }
 
 TEST_F(FtpTransfer, APortRangeWhosePortsAreBusyIsRefusedBeforePort) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     TCustomWSocket busy;
     busy.SetAddr("0.0.0.0");
     busy.SetPort("0");

@@ -10,6 +10,7 @@
 #include "ftp/ftp_blocking_client.h"
 #include "ftpclient/ftp_test_support.h"
 #include "platform/messages/ticks.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
 }  // namespace
 
 TEST_F(FtpUploadSafety, ALineBreakOrNulInAnyArgumentSendsNoCommandOfItsOwn) {
-    if (!server.Start({"--command-log", CommandLog().string()})) GTEST_SKIP() << server.Reason();
+    if (!server.Start({"--command-log", CommandLog().string()})) PEER_UNAVAILABLE() << server.Reason();
     std::ofstream(server.Root() / "notes.txt") << "keep me";
     std::ofstream(Local("drawing.jpg"), std::ios::binary) << "JPEG";
     const std::string breaks[] = {"\r", "\n", "\r\n", std::string(1, '\0')};
@@ -86,7 +87,7 @@ TEST_F(FtpUploadSafety, ALineBreakOrNulInAnyArgumentSendsNoCommandOfItsOwn) {
 }
 
 TEST_F(FtpUploadSafety, ADataConnectionFromAnotherAddressIsClosedAndTheServersIsTaken) {
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     const std::string bytes = RandomBytes(300000, 3);
     std::ofstream(Local("drawing.jpg"), std::ios::binary) << bytes;
     TFtpClient client;
@@ -125,7 +126,7 @@ TEST_F(FtpUploadSafety, ADataConnectionFromAnotherAddressIsClosedAndTheServersIs
 
 TEST_F(FtpUploadSafety, ASlowReaderIsWaitedForAsLongAsItReads) {
     // About 5 s of reading for a time-out of 2 s.
-    if (!server.Start({"--read-limit", "48000"})) GTEST_SKIP() << server.Reason();
+    if (!server.Start({"--read-limit", "48000"})) PEER_UNAVAILABLE() << server.Reason();
     const std::string bytes = RandomBytes(240000, 5);
     std::ofstream(Local("drawing.jpg"), std::ios::binary) << bytes;
     TFtpClient client;
@@ -139,7 +140,7 @@ TEST_F(FtpUploadSafety, ASlowReaderIsWaitedForAsLongAsItReads) {
 }
 
 TEST_F(FtpUploadSafety, AReaderThatStopsEndsTheUploadWith426SoonAfterTheTimeout) {
-    if (!server.Start({"--stop-reading-after", "20000"})) GTEST_SKIP() << server.Reason();
+    if (!server.Start({"--stop-reading-after", "20000"})) PEER_UNAVAILABLE() << server.Reason();
     std::ofstream(Local("drawing.jpg"), std::ios::binary) << RandomBytes(8000000, 9);
     TFtpClient client;
     client.Timeout = 2;

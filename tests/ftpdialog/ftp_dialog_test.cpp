@@ -18,6 +18,7 @@
 #include "tests/plotter/program_harness.h"
 #include "tests/support/user_actions.h"
 #include "variants/quimbel_program.h"
+#include "support/real_peer.h"
 
 namespace ftpdialogtest {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(FtpDialogTest, EscHidesTheDialogAndOtherKeysPassOn) {
 
 TEST_F(FtpDialogTest, SendingStoresThePreviewJpegOnTheServer) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     std::filesystem::create_directory(server.Root() / "pub");
     PutDrawingOnClipboard();
     Form4->Show();
@@ -162,7 +163,7 @@ TEST_F(FtpDialogTest, SendingStoresThePreviewJpegOnTheServer) {
 
 TEST_F(FtpDialogTest, AFailedUploadTellsTheClientsErrorAndKeepsTheDialogAsTyped) {
     LoopbackFtpServer server;
-    if (!server.Start()) GTEST_SKIP() << server.Reason();
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
     PutDrawingOnClipboard();
     // "Envoyer" is disabled for as long as the upload runs.
     gEnabledDuringUpload.clear();
@@ -218,7 +219,7 @@ TEST_F(FtpDialogTest, AFieldWithALineBreakIsRefusedBeforeConnecting) {
     TempFolder logFolder;
     const auto log = logFolder.Path() / "commands.log";
     LoopbackFtpServer server;
-    if (!server.Start({"--command-log", log.string()})) GTEST_SKIP() << server.Reason();
+    if (!server.Start({"--command-log", log.string()})) PEER_UNAVAILABLE() << server.Reason();
     std::ofstream(server.Root() / "notes.txt") << "keep me";
     PutDrawingOnClipboard();
     struct Field {

@@ -9,6 +9,7 @@
 #include "ftp/name_resolution.h"
 #include "ftp/sync_wsocket.h"
 #include "sockets/socks_test_peers.h"
+#include "support/real_peer.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void ExpectWorkingTunnel(TWSocket& Client, SocksLog& Out, Destination& Dest) {
 
 TEST_F(SocksServers, Socks5WithoutAuthentication) {
     SocksServerPeer proxy;
-    if (!SocksServerPeer::StartMicrosocks(proxy)) GTEST_SKIP() << proxy.Reason();
+    if (!SocksServerPeer::StartMicrosocks(proxy)) PEER_UNAVAILABLE() << proxy.Reason();
     Destination dest;
     TWSocket client;
     SocksLog out(client);
@@ -56,7 +57,7 @@ TEST_F(SocksServers, Socks5WithoutAuthentication) {
 
 TEST_F(SocksServers, Socks5WithUserAndPassword) {
     SocksServerPeer proxy;
-    if (!SocksServerPeer::StartMicrosocks(proxy, "anna", "s3cret")) GTEST_SKIP() << proxy.Reason();
+    if (!SocksServerPeer::StartMicrosocks(proxy, "anna", "s3cret")) PEER_UNAVAILABLE() << proxy.Reason();
     Destination dest;
     TWSocket client;
     SocksLog out(client);
@@ -82,7 +83,7 @@ TEST_F(SocksServers, Socks5WithUserAndPassword) {
 
 TEST_F(SocksServers, Socks5RefusedDestination) {
     SocksServerPeer proxy;
-    if (!SocksServerPeer::StartMicrosocks(proxy)) GTEST_SKIP() << proxy.Reason();
+    if (!SocksServerPeer::StartMicrosocks(proxy)) PEER_UNAVAILABLE() << proxy.Reason();
     TWSocket client;
     SocksLog out(client);
     ConnectThrough(client, proxy, "5", ClosedLoopbackPort());
@@ -95,7 +96,7 @@ TEST_F(SocksServers, Socks4SuccessAndRefusal) {
     Destination dest;
     const std::string blocked = ClosedLoopbackPort();
     SocksServerPeer proxy;
-    if (!SocksServerPeer::StartDante(proxy, blocked)) GTEST_SKIP() << proxy.Reason();
+    if (!SocksServerPeer::StartDante(proxy, blocked)) PEER_UNAVAILABLE() << proxy.Reason();
 
     TWSocket client;
     SocksLog out(client);

@@ -150,15 +150,27 @@ TEST_F(WindowDispatch, DelayedCloseClosesFromTheQueue) {
     ASSERT_TRUE(WaitFor([&] { return client.State() == wsClosed; }));
 }
 
-TEST_F(WindowDispatch, DestructorsNeverThrow) {
+TEST_F(WindowDispatch, DestructionFiresNoEventsAndNeverThrows) {
     LoopbackServer server;
     auto* client = new TCustomWSocket;
     ConnectLoopback(*client, server);
-    client->OnChangeState = [](TCustomWSocket*, TSocketState, TSocketState) { throw std::runtime_error("state"); };
-    client->OnSessionClosed = [](TCustomWSocket*, std::uint16_t) { throw std::runtime_error("closed"); };
+    // A socket being destroyed fires none of its events, even as its close fails; were one
+    // fired, its handler's exception would end the process in the destructor.
+    int stateChanges = 0;
+    int sessionsClosed = 0;
+    client->OnChangeState = [&](TCustomWSocket*, TSocketState, TSocketState) {
+        ++stateChanges;
+        throw std::runtime_error("state");
+    };
+    client->OnSessionClosed = [&](TCustomWSocket*, std::uint16_t) {
+        ++sessionsClosed;
+        throw std::runtime_error("closed");
+    };
     const ws::SOCKET handle = client->HSocket();
     ws::testing::FailNextCall("closesocket", ws::WSAENETDOWN);
-    EXPECT_NO_THROW(delete client);
+    delete client;
+    EXPECT_EQ(stateChanges, 0);
+    EXPECT_EQ(sessionsClosed, 0);
     // The injected failure left the handle open in Windows Sockets: close it here.
     EXPECT_EQ(WSocket::closesocket(handle), 0);
 }

@@ -1,7 +1,10 @@
 // The string grid as a cell store.
 #include <gtest/gtest-spi.h>
 
-#include <chrono>
+#include <QIdentityProxyModel>
+#include <QTableView>
+
+#include <string>
 
 #include "tests/ui/test_form.h"
 
@@ -49,10 +52,28 @@ TEST_F(StringGrid, TheCellsJustBeyondTheCountsCanAlwaysBeAddressed) {
     EXPECT_EQ(grid->Cell(grid->ColCount(), grid->RowCount()), "x");
 }
 
-TEST_F(StringGrid, AThousandByTwentyFourGridIsFast) {
+// Counts the texts the view asks for, between the view and the grid's own model.
+class CountingProxy : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole) ++textsRead;
+        return QIdentityProxyModel::data(index, role);
+    }
+    mutable int textsRead = 0;
+};
+
+// A large grid is filled and read in the store: the view, while it shows the page, asks
+// only for the few cells it paints, never for all 24,000.
+TEST_F(StringGrid, AThousandByTwentyFourGridIsReadOnlyWhereShown) {
     form->Show();
     form->Pages1->SetActivePage(form->Page2);  // the view is showing
-    const auto start = std::chrono::steady_clock::now();
+    auto* view = static_cast<QTableView*>(grid->Widget());
+    auto* proxy = new CountingProxy(view);
+    proxy->setSourceModel(view->model());
+    view->setModel(proxy);
+    Application->ProcessMessages();
+    proxy->textsRead = 0;
     grid->SetColCount(1000);
     grid->SetRowCount(24);
     for (int c = 1; c < 1000; ++c) {
@@ -67,12 +88,11 @@ TEST_F(StringGrid, AThousandByTwentyFourGridIsFast) {
             text += grid->Cell(c, r);
         }
     Application->ProcessMessages();  // the view paints what it shows
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(grid->Cell(999, 0), "998");
     EXPECT_GT(text.size(), 24000u);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
-    RecordProperty("grid_fill_and_read_ms",
-                   int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    const int shown = (view->width() / grid->DefaultColWidth() + 2) * (view->height() / grid->DefaultRowHeight() + 2);
+    EXPECT_GT(proxy->textsRead, 0);
+    EXPECT_LE(proxy->textsRead, 4 * shown);
 }
 
 TEST_F(StringGrid, TheUserEditsCellsThatAreNotFixed) {

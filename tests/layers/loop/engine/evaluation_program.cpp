@@ -1,0 +1,2 @@
+// Uses the ring without being part of it.
+#include "engine/undefined_operand.h"

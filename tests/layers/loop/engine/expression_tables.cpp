@@ -1,0 +1,3 @@
+#include "engine/expression_tables.h"
+
+#include "engine/program_variant.h"

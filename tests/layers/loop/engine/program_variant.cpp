@@ -1,0 +1,3 @@
+#include "engine/program_variant.h"
+
+#include "engine/undefined_operand.h"
