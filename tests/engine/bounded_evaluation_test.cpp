@@ -18,12 +18,12 @@ class BoundedEvaluation : public EngineTest {};
 std::string RandomText(std::mt19937& rng, int depth) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   static const char* atoms[] = {"x", "a",  "b", "2", "0,5", "3.25", "pi",  "0",
-                                "1", "1E-3", "0,1", "x", "x",   "264",  "700"};
+                                "1", "1E-3", "0,1", "x", "x",   "264",  "700", "1E-150", "3E-200"};
   static const char* unary[] = {"sin", "cos", "carre", "-", "", "tan", "racine", "ln", "exp", "ent", "abs"};
   static const char* binary[] = {"+", "-", "*", "/"};
   static const char* exponents[] = {"2", "3",    "-1", "(-2)", "0",  "1",     "4",
                                     "5", "(-3)", "8",  "(-8)", "16", "(-16)", "7"};
-  const auto atom = [&] { return std::string(atoms[pick(15)]); };
+  const auto atom = [&] { return std::string(atoms[pick(17)]); };
   if (depth <= 0 || pick(5) == 0) return atom();
   switch (pick(4)) {
     case 0: return std::string(unary[pick(11)]) + "(" + RandomText(rng, depth - 1) + ")";
@@ -61,6 +61,12 @@ TEST_F(BoundedEvaluation, TheEvaluatorsValueLiesWithinTheBoundOnRandomTexts) {
   for (int i = 0; i < 40; ++i) xs.push_back(2 * 3.141592653589793 * (rng() % 200000) / 44100);
   for (double x : {0.0, -0.0, 1.0, 0.5, 1e-300, 1e300, 3e5, 2e6, std::numeric_limits<double>::infinity()})
     xs.push_back(x);
+  // Every magnitude from 1E-300 to 1E300, where products of values and bounds underflow.
+  for (int i = 0; i < 120; ++i) {
+    const double mantissa = 1 + static_cast<double>(rng() % 1000000) / 1000000;
+    const double x = mantissa * std::pow(10.0, static_cast<double>(rng() % 601) - 300);
+    xs.push_back(i % 2 == 0 ? x : -x);
+  }
   for (ProgramKind kind : {ProgramKind::Vartelo, ProgramKind::Quimbel}) {
     UseProgram(kind);
     long settled = 0, points = 0;
@@ -71,12 +77,31 @@ TEST_F(BoundedEvaluation, TheEvaluatorsValueLiesWithinTheBoundOnRandomTexts) {
       std::vector<double> values(xs.size()), bounds(xs.size());
       if (!EvaluateFunctionBlockBounded(0, xs.data(), xs.size(), 0, 0, values.data(), bounds.data())) continue;
       ++texts;
-      const double a = std::ldexp(static_cast<double>(rng() % 2001) - 1000, -8), b = t % 5 == 0 ? 0 : 0.75;
+      const double a = t % 3 == 0 ? std::pow(10.0, static_cast<double>(rng() % 601) - 300)
+                                  : std::ldexp(static_cast<double>(rng() % 2001) - 1000, -8);
+      const double b = t % 5 == 0 ? 0 : t % 5 == 1 ? -std::pow(10.0, static_cast<double>(rng() % 601) - 300) : 0.75;
       ASSERT_TRUE(WithinBounds(text, xs, a, b, settled));
       points += static_cast<long>(xs.size());
     }
     EXPECT_GT(texts, 1500);
     EXPECT_GT(settled, points / 3);  // the quick values are worth having
+  }
+}
+
+// Quotients of tiny values: the bound of the dividend, at its floor, must survive the
+// division by a tiny divisor.
+TEST_F(BoundedEvaluation, TheBoundHoldsForQuotientsOfTinyValues) {
+  std::vector<double> xs;
+  for (double x = 1e-300; x < 1e-10; x *= 1.01) xs.push_back(x);
+  xs.push_back(2.2716897807306682e-19);
+  for (ProgramKind kind : {ProgramKind::Vartelo, ProgramKind::Quimbel}) {
+    UseProgram(kind);
+    for (const char* text : {"x^16/x^2", "abs(x^16/tan(x)^2)", "racine(x^16/carre(x))", "(x*x*x)^5/(x*x)",
+                             "x^3/x^2/x", "1/(1/x)", "ln(x)/x^(-4)", "x/x", "(x+x)/(x*3)"}) {
+      ASSERT_TRUE(PrepareFunction(text, 0)) << text;
+      long settled = 0;
+      EXPECT_TRUE(WithinBounds(text, xs, 0, 0, settled));
+    }
   }
 }
 
