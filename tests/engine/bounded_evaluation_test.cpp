@@ -290,4 +290,53 @@ TEST_F(BoundedEvaluation, DoubleSineAndCosineStayFarWithinTheirErrorBound) {
   EXPECT_EQ(DoubleCosine(0.0), 1.0);
 }
 
+// Constants that are no doubles (80-bit results of the compiler: high + low) minus x at the
+// doubles next to them: the difference is the constant's own error, which the steps after
+// carry as a bound that is tight, so that a bound rounded down by its own arithmetic would
+// miss it. The margin factor of the propagated bounds covers that rounding.
+TEST_F(BoundedEvaluation, TightBoundsCarriedThroughStepsCoverTheRoundingOfTheirArithmetic) {
+  UseProgram(ProgramKind::Quimbel);
+  const std::string constants[] = {"pi", "e", "(1/3)", "(2/3)", "(pi/7)", "(e*e)", "(pi*3)", "(1/7)"};
+  const std::string factors[] = {"pi", "e", "(1/3)", "3", "(1/7)", "(e*e)", "7", "0,1"};
+  long points = 0;
+  for (const std::string& c : constants) {
+    ASSERT_TRUE(PrepareFunction(c + "+x*0", 0));
+    double x = static_cast<double>(EvaluateFunction(0, 0, 0, 0));
+    std::vector<double> xs = {x};
+    for (int k = 0; k < 2; ++k) xs.insert(xs.begin(), std::nextafter(xs.front(), -1.0));
+    for (int k = 0; k < 2; ++k) xs.push_back(std::nextafter(xs.back(), 10.0));
+    for (const std::string& d : factors) {
+      for (const std::string& text : {"(x-" + c + ")*" + d, "(x-" + c + ")/" + d, "sin(x-" + c + ")*" + d,
+                                      "(x-" + c + ")*(x-" + c + ")", "carre(" + d + "-x+" + c + ")"}) {
+        ASSERT_TRUE(PrepareFunction(text, 0)) << text;
+        long settled = 0;
+        ASSERT_TRUE(WithinBounds(text, xs, 0, 0, settled));
+        points += static_cast<long>(xs.size());
+      }
+    }
+  }
+  EXPECT_EQ(points, 8 * 8 * 5 * 5);
+}
+
+// The bounds of ln, exp and tan leave room for the library's and the evaluator's errors as
+// large as they are assumed to be, not only as they are here.
+TEST_F(BoundedEvaluation, BoundsOfLibraryFunctionsLeaveRoomForTheirAssumedErrors) {
+  UseProgram(ProgramKind::Quimbel);
+  std::vector<double> xs;
+  for (double x = 0.001; x < 1.5; x *= 1.0137) xs.push_back(x);
+  for (const char* text : {"ln(x)", "ln(x*7)", "exp(x)", "exp(-x)", "tan(x)", "tan(-x)"}) {
+    ASSERT_TRUE(PrepareFunction(text, 0)) << text;
+    std::vector<double> values(xs.size()), bounds(xs.size());
+    std::vector<long double> exact(xs.size());
+    ASSERT_TRUE(EvaluateFunctionBlockBounded(0, xs.data(), xs.size(), 0, 0, values.data(), bounds.data()));
+    EvaluateFunctionBlock(0, xs.data(), xs.size(), 0, 0, exact.data());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const long double distance = std::fabs(static_cast<long double>(values[i]) - exact[i]);
+      const long double room =
+          std::fabs(values[i]) * (static_cast<long double>(kLibraryRelativeError) + kExtendedRelativeError);
+      ASSERT_GE(bounds[i] - distance, room) << text << " at " << xs[i];
+    }
+  }
+}
+
 }  // namespace
