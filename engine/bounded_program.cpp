@@ -15,8 +15,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double K = 1 + 0x1p-49;
 constexpr double kRelative = 0x1p-52;
 constexpr double kTiny = 0x1p-1000;
-// More than a product and a sum can lose where they underflow (each less than 2^-1074).
-constexpr double kUnderflowLoss = 0x1p-1072;
 // Beyond this magnitude a value gets an infinite bound: far below UndefinedValue in each
 // program and below every overflow of the steps covered.
 constexpr double kLargestValue = 0x1p60;
@@ -175,16 +173,18 @@ void RunStep(const BoundedStep& step, BoundedProgram& program, std::size_t count
       break;
     case BoundedKind::Divide:
       // |a/b - A/B| <= (|a| eb + |b| ea) / (|b| (|b| - eb)) = (ea + |a/b| eb) / (|b| - eb),
-      // with |b| - eb >= |b| / 2. The product |a/b| eb may underflow, by less than
-      // kUnderflowLoss, which the division by a tiny |b| - eb would magnify: the dividend
-      // takes it in. (Where a/b itself underflows, the term it drops is below 2^-1022,
-      // within kTiny.)
+      // with |b| - eb >= |b| / 2. Where the product |a/b| eb underflows, it loses less than
+      // 2^-1074, which the division by a tiny divisor would magnify: ea taken at least
+      // kTiny (as every computed bound is) makes that loss relative, within the margin
+      // factor. Where a/b itself underflows, the term it drops is below 2^-1022, within
+      // kTiny. (A NaN ea stays NaN, and the bound infinite in the end.)
       for (std::size_t i = 0; i < count; ++i) {
         const double a = l.value[i], ea = l.bound[i], b = r.value[i], eb = r.bound[i];
         const double v = a / b;
         const double m = std::fabs(b);
+        const double dividend_error = ea < kTiny ? kTiny : ea;
         out.value[i] = v;
-        out.bound[i] = m > 2 * eb ? Finished(v, (ea + std::fabs(v) * eb + kUnderflowLoss) / (m - eb)) : kInfinity;
+        out.bound[i] = m > 2 * eb ? Finished(v, (dividend_error + std::fabs(v) * eb) / (m - eb)) : kInfinity;
       }
       break;
     case BoundedKind::Sin:
