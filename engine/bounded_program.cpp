@@ -172,13 +172,19 @@ void RunStep(const BoundedStep& step, BoundedProgram& program, std::size_t count
       }
       break;
     case BoundedKind::Divide:
-      // |a/b - A/B| <= (|a| eb + |b| ea) / (|b| (|b| - eb)), with |b| - eb >= |b| / 2.
+      // |a/b - A/B| <= (|a| eb + |b| ea) / (|b| (|b| - eb)) = (ea + |a/b| eb) / (|b| - eb),
+      // with |b| - eb >= |b| / 2. Where the product |a/b| eb underflows, it loses less than
+      // 2^-1074, which the division by a tiny divisor would magnify: ea taken at least
+      // kTiny (as every computed bound is) makes that loss relative, within the margin
+      // factor. Where a/b itself underflows, the term it drops is below 2^-1022, within
+      // kTiny. (A NaN ea stays NaN, and the bound infinite in the end.)
       for (std::size_t i = 0; i < count; ++i) {
         const double a = l.value[i], ea = l.bound[i], b = r.value[i], eb = r.bound[i];
         const double v = a / b;
         const double m = std::fabs(b);
+        const double dividend_error = ea < kTiny ? kTiny : ea;
         out.value[i] = v;
-        out.bound[i] = m > 2 * eb ? Finished(v, (std::fabs(a) * eb + m * ea) / (m * (m - eb))) : kInfinity;
+        out.bound[i] = m > 2 * eb ? Finished(v, (dividend_error + std::fabs(v) * eb) / (m - eb)) : kInfinity;
       }
       break;
     case BoundedKind::Sin:

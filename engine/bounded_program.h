@@ -8,11 +8,12 @@
 // to 16, sin, cos, tan, racine, ln, exp, ent and abs of x, a, b and constants, and runs the
 // same steps as the block form of the program. Each step propagates the bounds of its
 // operands and adds its own rounding (that of the double and that of the 80-bit
-// operation), with margins that also cover the rounding of the bound's own arithmetic. A
-// point whose values leave the ranges where these bounds hold (magnitudes beyond 2^60, sines
-// of operands beyond 2^20, a divisor that may be zero, an operand whose interval may reach
-// where the evaluator's operation is undefined or may cross a step of ent, a result the
-// evaluator would change when it finishes it) gets an infinite bound.
+// operation), with margins that also cover the rounding of the bound's own arithmetic,
+// underflow included. A point whose values leave the ranges where these bounds hold
+// (magnitudes beyond 2^60, sines of operands beyond 2^20, a divisor that may be zero, an
+// operand whose interval may reach where the evaluator's operation is undefined or may
+// cross a step of ent, a result the evaluator would change when it finishes it) gets an
+// infinite bound.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

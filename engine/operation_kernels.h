@@ -314,12 +314,12 @@ struct Step {
 
 // The waveforms take their operand rounded to double; one beyond the double range, or too
 // many turns for a 64-bit integer, is a fault.
-template <double (*Shape)(double)>
+template <double (*Shape)(long double)>
 struct Wave {
   [[gnu::always_inline]] static long double Apply(long double l, long double, Status& s) {
     const double x = static_cast<double>(l);
     bool fault = !std::isfinite(x);
-    const double c = fault ? 0 : waveform_detail::ReduceToTurn(x, fault);
+    const long double c = fault ? 0 : waveform_detail::ReduceToTurn(x, fault);
     if (fault) {
       s |= kFault;
       return 0;

@@ -2,6 +2,8 @@
 // "Options" menu. Every number travels as the text of its edit: it is read again at each
 // use and written back in the general 15-digit format.
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "engine/number_conversion.h"
@@ -24,11 +26,21 @@ long double ReadNumber(const TEdit* edit) { return ParseFloatOrZero(edit->Text()
 
 void WriteNumber(TEdit* edit, long double value) { edit->SetText(FormatGeneral(value, GeneralDigits)); }
 
+// The value a step leaves, written back only when its text reads back as a finite
+// double: otherwise the step is refused with the overflow error, and the edit keeps its
+// text (a value the program can't read would stop every later redraw).
+void WriteSteppedNumber(TEdit* edit, long double value) {
+    if (!(std::fabs(value) <= DBL_MAX)) throw FloatOverflowError();
+    const std::string text = FormatGeneral(value, GeneralDigits);
+    ParseFloatOrZero(text);  // its 15 digits may round beyond the largest double
+    edit->SetText(text);
+}
+
 // The up (or right) arrow adds the step value, the other one subtracts it.
 void StepByAdding(TEdit* value, const TEdit* step, TUDBtnType button) {
     const long double v = ReadNumber(value);
     const long double s = ReadNumber(step);
-    WriteNumber(value, button == btNext ? v + s : v - s);
+    WriteSteppedNumber(value, button == btNext ? v + s : v - s);
 }
 
 // The up (or right) arrow multiplies by the step value, the other one divides by it; a
@@ -40,7 +52,7 @@ void StepByMultiplying(TEdit* value, const TEdit* step, TUDBtnType button) {
         v *= s;
     else if (s != 0)
         v /= s;
-    WriteNumber(value, v);
+    WriteSteppedNumber(value, v);
 }
 
 // Scales the range of two bounds about its centre: the up (or right) arrow zooms in (the

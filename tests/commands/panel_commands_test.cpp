@@ -1,5 +1,6 @@
 // The commands of the left panel and of the "Options" menu, driven as a user does: arrows
 // of the up-downs, typing, clicks on buttons, check boxes and menu items.
+#include "engine/number_errors.h"
 #include "engine/number_format.h"
 #include "plotter/function_rows.h"
 #include "tests/commands/commands_fixture.h"
@@ -62,6 +63,62 @@ TEST_F(CommandsTest, TheOtherParameterArrowsMultiplyAndDivideButNeverByZero) {
     uitest::ClickUpDown(Form1->UpDown3, btNext);
     EXPECT_EQ(messages.Count(), 1);
     EXPECT_EQ(Form1->Edit16->Text(), "1,2,3");
+}
+
+// A step whose result leaves the double range is refused with the overflow message: the
+// parameter keeps its text, and the next picture is drawn as before.
+TEST_F(CommandsTest, AParameterStepBeyondTheDoubleRangeIsRefused) {
+    uitest::ReplaceText(Form1->Edit1, "x/2");
+    uitest::PressKey(Form1->Edit1, VK_RETURN);
+    uitest::ReplaceText(Form1->Edit2, "a*0+1");
+    uitest::PressKey(Form1->Edit2, VK_RETURN);
+    const auto before = Shown();
+    ASSERT_GT(CountColour(before, FunctionColours[0]), 0);
+    ASSERT_GT(CountColour(before, FunctionColours[1]), 0);
+    const std::string overflow = FloatOverflowError().what();
+
+    struct Step {
+        TUpDown* arrows;
+        TUDBtnType button;
+        const char* value;
+        const char* step;
+    };
+    const Step steps[] = {
+        {Form1->UpDown2, btNext, "1E308", "2"},      // a * 2
+        {Form1->UpDown2, btPrev, "-1E308", "0,5"},   // a / 0,5
+        {Form1->UpDown1, btNext, "1,5E308", "1E308"},  // a + step
+        {Form1->UpDown1, btPrev, "-1,5E308", "1E308"},  // a - step
+        {Form1->UpDown4, btNext, "1E200", "1E200"},  // b * step
+        {Form1->UpDown4, btPrev, "1E200", "1E-200"},  // b / step
+        {Form1->UpDown3, btNext, "1,7E308", "1E307"},  // b + step
+        {Form1->UpDown3, btPrev, "-1,7E308", "1E307"},  // b - step
+    };
+    for (const Step& s : steps) {
+        TEdit* parameter = s.arrows == Form1->UpDown1 || s.arrows == Form1->UpDown2 ? Form1->Edit15 : Form1->Edit16;
+        Form1->Edit15->SetText("0");
+        Form1->Edit16->SetText("0");
+        parameter->SetText(s.value);
+        Form1->Edit18->SetText(s.step);
+        messages.Clear();
+        snapshots = 0;
+        uitest::ClickUpDown(s.arrows, s.button);
+        ASSERT_EQ(messages.Count(), 1) << s.value << " by " << s.step;
+        EXPECT_EQ(messages.Last().Text, overflow);
+        EXPECT_EQ(parameter->Text(), s.value);
+        EXPECT_EQ(snapshots, 0);
+
+        parameter->SetText(s.value);  // as it stayed: the next picture draws every curve
+        RedrawGraph(Form1->im->Bitmap());
+        EXPECT_EQ(Shown(), before) << s.value << " by " << s.step;
+        EXPECT_EQ(messages.Count(), 1);
+    }
+
+    // Within the range, the steps go on as before.
+    Form1->Edit15->SetText("1E307");
+    Form1->Edit18->SetText("2");
+    uitest::ClickUpDown(Form1->UpDown2, btNext);
+    EXPECT_EQ(Form1->Edit15->Text(), "2E307");
+    EXPECT_EQ(messages.Count(), 1);
 }
 
 TEST_F(CommandsTest, TheScaleArrowsZoomAboutTheCentreOfTheWindow) {

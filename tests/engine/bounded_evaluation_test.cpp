@@ -18,12 +18,12 @@ class BoundedEvaluation : public EngineTest {};
 std::string RandomText(std::mt19937& rng, int depth) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   static const char* atoms[] = {"x", "a",  "b", "2", "0,5", "3.25", "pi",  "0",
-                                "1", "1E-3", "0,1", "x", "x",   "264",  "700"};
+                                "1", "1E-3", "0,1", "x", "x",   "264",  "700", "1E-150", "3E-200"};
   static const char* unary[] = {"sin", "cos", "carre", "-", "", "tan", "racine", "ln", "exp", "ent", "abs"};
   static const char* binary[] = {"+", "-", "*", "/"};
   static const char* exponents[] = {"2", "3",    "-1", "(-2)", "0",  "1",     "4",
                                     "5", "(-3)", "8",  "(-8)", "16", "(-16)", "7"};
-  const auto atom = [&] { return std::string(atoms[pick(15)]); };
+  const auto atom = [&] { return std::string(atoms[pick(17)]); };
   if (depth <= 0 || pick(5) == 0) return atom();
   switch (pick(4)) {
     case 0: return std::string(unary[pick(11)]) + "(" + RandomText(rng, depth - 1) + ")";
@@ -61,6 +61,12 @@ TEST_F(BoundedEvaluation, TheEvaluatorsValueLiesWithinTheBoundOnRandomTexts) {
   for (int i = 0; i < 40; ++i) xs.push_back(2 * 3.141592653589793 * (rng() % 200000) / 44100);
   for (double x : {0.0, -0.0, 1.0, 0.5, 1e-300, 1e300, 3e5, 2e6, std::numeric_limits<double>::infinity()})
     xs.push_back(x);
+  // Every magnitude from 1E-300 to 1E300, where products of values and bounds underflow.
+  for (int i = 0; i < 120; ++i) {
+    const double mantissa = 1 + static_cast<double>(rng() % 1000000) / 1000000;
+    const double x = mantissa * std::pow(10.0, static_cast<double>(rng() % 601) - 300);
+    xs.push_back(i % 2 == 0 ? x : -x);
+  }
   for (ProgramKind kind : {ProgramKind::Vartelo, ProgramKind::Quimbel}) {
     UseProgram(kind);
     long settled = 0, points = 0;
@@ -71,12 +77,31 @@ TEST_F(BoundedEvaluation, TheEvaluatorsValueLiesWithinTheBoundOnRandomTexts) {
       std::vector<double> values(xs.size()), bounds(xs.size());
       if (!EvaluateFunctionBlockBounded(0, xs.data(), xs.size(), 0, 0, values.data(), bounds.data())) continue;
       ++texts;
-      const double a = std::ldexp(static_cast<double>(rng() % 2001) - 1000, -8), b = t % 5 == 0 ? 0 : 0.75;
+      const double a = t % 3 == 0 ? std::pow(10.0, static_cast<double>(rng() % 601) - 300)
+                                  : std::ldexp(static_cast<double>(rng() % 2001) - 1000, -8);
+      const double b = t % 5 == 0 ? 0 : t % 5 == 1 ? -std::pow(10.0, static_cast<double>(rng() % 601) - 300) : 0.75;
       ASSERT_TRUE(WithinBounds(text, xs, a, b, settled));
       points += static_cast<long>(xs.size());
     }
     EXPECT_GT(texts, 1500);
     EXPECT_GT(settled, points / 3);  // the quick values are worth having
+  }
+}
+
+// Quotients of tiny values: the bound of the dividend, at its floor, must survive the
+// division by a tiny divisor.
+TEST_F(BoundedEvaluation, TheBoundHoldsForQuotientsOfTinyValues) {
+  std::vector<double> xs;
+  for (double x = 1e-300; x < 1e-10; x *= 1.01) xs.push_back(x);
+  xs.push_back(2.2716897807306682e-19);
+  for (ProgramKind kind : {ProgramKind::Vartelo, ProgramKind::Quimbel}) {
+    UseProgram(kind);
+    for (const char* text : {"x^16/x^2", "abs(x^16/tan(x)^2)", "racine(x^16/carre(x))", "(x*x*x)^5/(x*x)",
+                             "x^3/x^2/x", "1/(1/x)", "ln(x)/x^(-4)", "x/x", "(x+x)/(x*3)"}) {
+      ASSERT_TRUE(PrepareFunction(text, 0)) << text;
+      long settled = 0;
+      EXPECT_TRUE(WithinBounds(text, xs, 0, 0, settled));
+    }
   }
 }
 
@@ -268,6 +293,55 @@ TEST_F(BoundedEvaluation, DoubleSineAndCosineStayFarWithinTheirErrorBound) {
   EXPECT_LT(worst, kDoubleSineError / 8);
   EXPECT_EQ(DoubleSine(0.0), 0.0);
   EXPECT_EQ(DoubleCosine(0.0), 1.0);
+}
+
+// Constants that are no doubles (80-bit results of the compiler: high + low) minus x at the
+// doubles next to them: the difference is the constant's own error, which the steps after
+// carry as a bound that is tight, so that a bound rounded down by its own arithmetic would
+// miss it. The margin factor of the propagated bounds covers that rounding.
+TEST_F(BoundedEvaluation, TightBoundsCarriedThroughStepsCoverTheRoundingOfTheirArithmetic) {
+  UseProgram(ProgramKind::Quimbel);
+  const std::string constants[] = {"pi", "e", "(1/3)", "(2/3)", "(pi/7)", "(e*e)", "(pi*3)", "(1/7)"};
+  const std::string factors[] = {"pi", "e", "(1/3)", "3", "(1/7)", "(e*e)", "7", "0,1"};
+  long points = 0;
+  for (const std::string& c : constants) {
+    ASSERT_TRUE(PrepareFunction(c + "+x*0", 0));
+    double x = static_cast<double>(EvaluateFunction(0, 0, 0, 0));
+    std::vector<double> xs = {x};
+    for (int k = 0; k < 2; ++k) xs.insert(xs.begin(), std::nextafter(xs.front(), -1.0));
+    for (int k = 0; k < 2; ++k) xs.push_back(std::nextafter(xs.back(), 10.0));
+    for (const std::string& d : factors) {
+      for (const std::string& text : {"(x-" + c + ")*" + d, "(x-" + c + ")/" + d, "sin(x-" + c + ")*" + d,
+                                      "(x-" + c + ")*(x-" + c + ")", "carre(" + d + "-x+" + c + ")"}) {
+        ASSERT_TRUE(PrepareFunction(text, 0)) << text;
+        long settled = 0;
+        ASSERT_TRUE(WithinBounds(text, xs, 0, 0, settled));
+        points += static_cast<long>(xs.size());
+      }
+    }
+  }
+  EXPECT_EQ(points, 8 * 8 * 5 * 5);
+}
+
+// The bounds of ln, exp and tan leave room for the library's and the evaluator's errors as
+// large as they are assumed to be, not only as they are here.
+TEST_F(BoundedEvaluation, BoundsOfLibraryFunctionsLeaveRoomForTheirAssumedErrors) {
+  UseProgram(ProgramKind::Quimbel);
+  std::vector<double> xs;
+  for (double x = 0.001; x < 1.5; x *= 1.0137) xs.push_back(x);
+  for (const char* text : {"ln(x)", "ln(x*7)", "exp(x)", "exp(-x)", "tan(x)", "tan(-x)"}) {
+    ASSERT_TRUE(PrepareFunction(text, 0)) << text;
+    std::vector<double> values(xs.size()), bounds(xs.size());
+    std::vector<long double> exact(xs.size());
+    ASSERT_TRUE(EvaluateFunctionBlockBounded(0, xs.data(), xs.size(), 0, 0, values.data(), bounds.data()));
+    EvaluateFunctionBlock(0, xs.data(), xs.size(), 0, 0, exact.data());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const long double distance = std::fabs(static_cast<long double>(values[i]) - exact[i]);
+      const long double room =
+          std::fabs(values[i]) * (static_cast<long double>(kLibraryRelativeError) + kExtendedRelativeError);
+      ASSERT_GE(bounds[i] - distance, room) << text << " at " << xs[i];
+    }
+  }
 }
 
 }  // namespace

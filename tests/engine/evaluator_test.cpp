@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/expression_tables.h"
+#include "engine/node_table_evaluator.h"
 #include "engine/number_errors.h"
 #include "engine/random_source.h"
 #include "engine_test_support.h"
@@ -187,13 +188,16 @@ TEST_F(Evaluator, FunctionValues) {
 }
 
 TEST_F(Evaluator, Waveforms) {
+  const double pi = 3.141592653589793;  // pi of a text, rounded to double
   EXPECT_EQ(SquareWave(0), 1.0);
+  EXPECT_EQ(SquareWave(pi), -1.0);
   EXPECT_EQ(SquareWave(3.1415926535897936), -1.0);  // the double just above pi
-  EXPECT_EQ(SquareWave(2 * 3.141592653589793), -1.0);
+  EXPECT_EQ(SquareWave(2 * pi), -1.0);
   EXPECT_EQ(SquareWave(-1), -1.0);
-  EXPECT_NEAR(TriangleWave(3.141592653589793), 1.0, 1e-15);
+  EXPECT_EQ(TriangleWave(pi), 1.0);
   EXPECT_EQ(TriangleWave(0), -1.0);
-  EXPECT_EQ(PlateauWave(3.141592653589793), 0.0);
+  EXPECT_EQ(TriangleWave(2 * pi), -1.0);
+  EXPECT_EQ(PlateauWave(pi), 0.0);
   EXPECT_NEAR(PlateauWave(0.5), 3 * 0.5 / (2 * 3.141592653589793) - 1, 1e-15);
   EXPECT_NEAR(PlateauWave(5), 3 * 5 / 3.141592653589793 / 2 - 2, 1e-15);
   EXPECT_NEAR(SawtoothWave(-3.141592653589793), 0.0, 1e-15);
@@ -207,6 +211,33 @@ TEST_F(Evaluator, Waveforms) {
               TriangleWave(1) + SawtoothWave(1) + PlateauWave(1), 1e-15);
   EXPECT_EQ(Eval("cre(x)", 1e300), UndefinedValue);  // too many turns: a fault
   EXPECT_EQ(Eval("cre(carre(x))", 1e200), UndefinedValue);  // beyond the double range
+}
+
+// The waves at 0, pi and 2 pi, as texts write them, through every evaluation: one point,
+// a row, the node table.
+TEST_F(Evaluator, WaveformsAtZeroPiAndTwoPiOnEveryPath) {
+  UseProgram(ProgramKind::Vartelo);
+  struct Case {
+    const char* text;
+    double x;
+    long double value;
+  };
+  const Case cases[] = {
+      {"cre(pi)", 0, -1}, {"tri(pi)", 0, 1}, {"cre(x*pi)", 1, -1}, {"tri(x*pi)", 1, 1}, {"cre(x)", 0, 1},
+      {"tri(x)", 0, -1}, {"cre(2*pi)", 0, -1}, {"tri(x*pi)", 2, -1}, {"cre(x+pi)", 0, -1}, {"tri(pi+x)", 0, 1},
+      {"sci(pi)", 0, 0}, {"pal(pi)", 0, 0}, {"sci(x*pi)", 2, 1}, {"pal(2pi)", 0, 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PrepareFunction(c.text, 0)) << c.text;
+    EXPECT_TRUE(SameBits(EvaluateFunction(0, c.x, 0, 0), c.value)) << c.text << " at " << c.x;
+    long double row[3] = {};
+    const double xs[3] = {c.x, c.x, c.x};
+    EvaluateFunctionBlock(0, xs, 3, 0, 0, row);
+    for (long double v : row) EXPECT_TRUE(SameBits(v, c.value)) << c.text << " (row) at " << c.x;
+    EXPECT_TRUE(SameBits(EvaluateNodeTable(0, c.x, 0, 0), c.value)) << c.text << " (table) at " << c.x;
+    double quick, bound;
+    EXPECT_FALSE(EvaluateFunctionBlockBounded(0, xs, 1, 0, 0, &quick, &bound)) << c.text;  // not covered
+  }
 }
 
 TEST_F(Evaluator, RandomValuesFollowTheClock) {
