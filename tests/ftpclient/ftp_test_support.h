@@ -42,6 +42,7 @@ public:
     using TCustomFtpCli::SetRequestState;
     using TCustomFtpCli::ConnectionKind;
     using TCustomFtpCli::FileShareFlags;
+    using TCustomFtpCli::SendFinished;
 
     // Runs Start and waits for the request-done event it leads to; the code, or -1 when
     // none came in time.
