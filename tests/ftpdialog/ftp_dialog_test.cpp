@@ -214,6 +214,30 @@ TEST_F(FtpDialogTest, AFailedUploadTellsTheClientsErrorAndKeepsTheDialogAsTyped)
     EXPECT_TRUE(std::filesystem::exists(server.Root() / "Quimbel26-12-08_06-30-04.jpg"));
 }
 
+// A server that takes the whole preview (about 54 KB) into its buffers at once and reads
+// it from there at 2 KiB/s, about 27 s, well beyond the 15 s without progress: the upload
+// waits for its final reply and succeeds. The test takes as long, within its CTest limit
+// of 120 s.
+TEST_F(FtpDialogTest, ASlowServerThatTookThePreviewWholeIsWaitedFor) {
+    LoopbackFtpServer server;
+    if (!server.Start({"--read-limit", "2048", "--system-buffers"})) GTEST_SKIP() << server.Reason();
+    // A preview of about 54 KB.
+    Form1->Edit17->SetText("1000");
+    PutDrawingOnClipboard();
+    Form4->Show();
+    FillDialog(server.Port(), "");
+    uitest::Click(Form4->Button1);
+
+    const std::string jpeg = ReadAll(Preview());
+    EXPECT_GT(jpeg.size(), 36u * 1024u);
+    EXPECT_LT(jpeg.size(), 64u * 1024u);
+    EXPECT_EQ(messages.Count(), 0) << (messages.Count() ? messages.Last().Text : "");
+    EXPECT_FALSE(Form4->Visible());
+    const auto stored = server.Root() / "Quimbel26-12-08_06-30-04.jpg";
+    ASSERT_TRUE(std::filesystem::exists(stored));
+    EXPECT_TRUE(ReadAll(stored) == jpeg);
+}
+
 TEST_F(FtpDialogTest, AFieldWithALineBreakIsRefusedBeforeConnecting) {
     TempFolder logFolder;
     const auto log = logFolder.Path() / "commands.log";
