@@ -46,8 +46,8 @@ std::string DefaultRemoteFileName(const std::tm& When);
 using TLocalClock = std::function<std::tm()>;
 void SetFtpFormClock(TLocalClock Clock);
 
-// The caption of the first of the fields that go into FTP commands (login, password,
-// folder, file name) holding a CR, LF or NUL; empty when none does.
+// The caption of the first field of the dialog (host, port, login, password, folder,
+// file name) holding a CR, LF or NUL; empty when none does.
 std::string FieldWithLineBreak(const TForm4& Dialog);
 
 // "Envoyer": refuses a field holding a line break, copies the drawing to the clipboard
