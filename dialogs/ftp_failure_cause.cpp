@@ -29,7 +29,7 @@ int LeadingCode(const std::string& Text) {
 std::string FtpFailureCause(const std::string& ErrorText, TFtpUploadStage Stage) {
     const int code = LeadingCode(ErrorText);
     // The name of the server could not be turned into an address.
-    if (ContainsAny(ErrorText, {"DNS lookup", "(#11001)", "(#11002)", "(#11003)", "(#11004)"}))
+    if (ContainsAny(ErrorText, {"DNS lookup", "(#11001", "(#11002", "(#11003", "(#11004"}))
         return "le nom du serveur est introuvable";
     if (ContainsAny(ErrorText, {"UserName empty", "Password empty", "Account empty"}))
         return "l'identifiant ou le mot de passe manque";
