@@ -286,12 +286,21 @@ double ShownFraction(TForm* form) {
 TEST_F(OnScreen, AfterAFailedUploadTheDialogSendsAgain) {
     LoopbackFtpServer server;
     if (!server.Start()) GTEST_SKIP() << server.Reason();
-    // As at the program's start: the socket layer's waits run the application's loop.
-    SetApplicationMessagePump([] { Application->ProcessMessages(); });
-    SetApplicationTerminatedQuery([] { return Application->Terminated(); });
-    // The program's own message boxes, answered with the mouse.
-    const TPlatformServices previous =
-        Application->InstallServices(TPlatformServices{QtPlatformServices().MessageBoxes});
+    // As at the program's start: the socket layer's waits run the application's loop, and
+    // the message boxes are the program's own, answered with the mouse.
+    struct ProgramServices {
+        ProgramServices()
+            : previous(Application->InstallServices(TPlatformServices{QtPlatformServices().MessageBoxes})) {
+            SetApplicationMessagePump([] { Application->ProcessMessages(); });
+            SetApplicationTerminatedQuery([] { return Application->Terminated(); });
+        }
+        ~ProgramServices() {
+            Application->InstallServices(previous);
+            SetApplicationMessagePump(nullptr);
+            SetApplicationTerminatedQuery(nullptr);
+        }
+        TPlatformServices previous;
+    } services;
     std::vector<std::string> boxTexts;
     QTimer answer;
     answer.setInterval(100);
@@ -365,10 +374,6 @@ TEST_F(OnScreen, AfterAFailedUploadTheDialogSendsAgain) {
         EXPECT_TRUE(ReadAll(server.Root() / name) == ReadAll(StartDirectory / "quimbel_prv.jpg"));
         if (Form4->Visible()) Form4->Hide();
     }
-    answer.stop();
-    Application->InstallServices(previous);
-    SetApplicationMessagePump(nullptr);
-    SetApplicationTerminatedQuery(nullptr);
 }
 
 }  // namespace
