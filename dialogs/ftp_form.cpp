@@ -5,9 +5,11 @@
 
 #include "dialogs/ftp_sending.h"
 #include "ftp/ftp_text_helpers.h"
+#include "ftp/tick_deadline.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/clipboard.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/messages/ticks.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screen.h"
 #include "plotter/form_building.h"
@@ -55,6 +57,24 @@ std::string DefaultRemoteFileName(const std::tm& When) {
     return name + ".jpg";
 }
 
+namespace {
+
+// The dialog's own message box hands the activation back to the dialog when it closes,
+// and the window manager may pass it through the main window on the way: activations
+// that come while the box is up or within a moment of its closing are that return, not
+// the user coming back, and keep the name the user gave.
+constexpr DWORD MessageReturnMilliseconds = 2000;
+bool gMessageShown = false;
+DWORD gMessageClosedAt = 0;
+bool gMessageClosed = false;
+
+bool ReturningFromMessage() {
+    return gMessageShown ||
+           (gMessageClosed && TickElapsed(gMessageClosedAt, GetTickCount()) < MessageReturnMilliseconds);
+}
+
+}  // namespace
+
 void SetFtpFormClock(TLocalClock Clock) {
     FormClock() = std::move(Clock);
 }
@@ -93,14 +113,18 @@ TForm4::TForm4(TApplication& app) : TForm(app, "Form4") {
 
     // The dialog opens centred on the main window.
     OnShow = [this](TObject*) { CentreOnMainWindow(); };
+    // A dialog opened again is no return from its message box.
+    OnHide = [](TObject*) { gMessageClosed = false; };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
 }
 
 // At every activation, also on coming back from another window, the proposed name is
-// stamped afresh; whatever the user typed there is replaced.
+// stamped afresh; whatever the user typed there is replaced. The return from the
+// dialog's own message box is no such coming back.
 void TForm4::FormActivate(TObject*) {
+    if (ReturningFromMessage()) return;
     const std::tm now = FormClock() ? FormClock()() : SystemLocalTime();
     Edit6->SetText(DefaultRemoteFileName(now));
 }
@@ -144,12 +168,18 @@ private:
     TButton* FSend;
 };
 
-// Shows Text over the dialog. The message box takes the activation and gives it back,
-// and each activation stamps the remote name afresh: the name the user gave is kept.
-void TellUser(TForm4* Dialog, const std::string& Text) {
-    const std::string typedName = Dialog->Edit6->Text();
+// Shows Text over the dialog. The message box takes the activation and gives it back;
+// the dialog keeps every field as the user typed it (FormActivate).
+void TellUser(const std::string& Text) {
+    struct Shown {
+        Shown() { gMessageShown = true; }
+        ~Shown() {
+            gMessageShown = false;
+            gMessageClosed = true;
+            gMessageClosedAt = GetTickCount();
+        }
+    } shown;
     ShowMessage(Text);
-    Dialog->Edit6->SetText(typedName);
 }
 
 }  // namespace
@@ -158,8 +188,8 @@ bool FtpUploadRunning() { return gUploadRunning; }
 
 std::string FieldWithLineBreak(const TForm4& Dialog) {
     const std::pair<const TLabel*, const TEdit*> fields[] = {
-        {Dialog.Label3, Dialog.edit3}, {Dialog.Label4, Dialog.edit4}, {Dialog.Label5, Dialog.Edit5},
-        {Dialog.Label6, Dialog.Edit6}};
+        {Dialog.Label1, Dialog.Edit1}, {Dialog.Label2, Dialog.Edit2}, {Dialog.Label3, Dialog.edit3},
+        {Dialog.Label4, Dialog.edit4}, {Dialog.Label5, Dialog.Edit5}, {Dialog.Label6, Dialog.Edit6}};
     for (const auto& [label, edit] : fields) {
         if (!HoldsLineBreak(edit->Text())) continue;
         // The caption as the user reads it, without the colon some captions end with.
@@ -178,8 +208,8 @@ void SendDrawingByFtp(TForm4* Dialog, TObject*) {
     // line break never reaches the server.
     const std::string badField = FieldWithLineBreak(*Dialog);
     if (!badField.empty()) {
-        TellUser(Dialog, "Le champ \"" + badField +
-                             "\" contient un retour \xE0 la ligne ou un caract\xE8re nul : rien n'a \xE9t\xE9 envoy\xE9.");
+        TellUser("Le champ \"" + badField +
+                 "\" contient un retour \xE0 la ligne ou un caract\xE8re nul : rien n'a \xE9t\xE9 envoy\xE9.");
         return;
     }
     Form1->Copierdanslepresspapier1Click(Dialog);
@@ -197,7 +227,7 @@ void SendDrawingByFtp(TForm4* Dialog, TObject*) {
                       Dialog->Edit1->Text(), Dialog->edit3->Text(), Dialog->edit4->Text(), Dialog->Edit2->Text());
     Screen->SetCursor(crDefault);
     if (!outcome.Done) {
-        TellUser(Dialog, "L'envoi par FTP a \xE9" "chou\xE9 : " + outcome.Error);
+        TellUser(FtpFailureMessage(outcome.Error, outcome.FailedWhile));
         return;
     }
     Dialog->Hide();

@@ -46,14 +46,14 @@ std::string DefaultRemoteFileName(const std::tm& When);
 using TLocalClock = std::function<std::tm()>;
 void SetFtpFormClock(TLocalClock Clock);
 
-// The caption of the first of the fields that go into FTP commands (login, password,
-// folder, file name) holding a CR, LF or NUL; empty when none does.
+// The caption of the first field of the dialog (host, port, login, password, folder,
+// file name) holding a CR, LF or NUL; empty when none does.
 std::string FieldWithLineBreak(const TForm4& Dialog);
 
 // "Envoyer": refuses a field holding a line break, copies the drawing to the clipboard
 // through the main window, writes the clipboard's bitmap as the preview file and sends
-// it; "Envoyer" is disabled meanwhile. A failure shows one message and keeps the dialog;
-// success hides it. Returns at once, doing nothing, when the clipboard holds no bitmap
+// it; "Envoyer" is disabled meanwhile. A failure shows one message (its cause, then the
+// client's text) and keeps the dialog with every field as typed; success hides it. Returns at once, doing nothing, when the clipboard holds no bitmap
 // or an upload is already running.
 void SendDrawingByFtp(TForm4* Dialog, TObject* Sender);
 

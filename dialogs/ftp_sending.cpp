@@ -97,6 +97,7 @@ TFtpUploadOutcome SendFileByFtp(const std::string& LocalFile, const std::string&
         outcome.Error = errorText();
     } else {
         refusal.clear();
+        outcome.FailedWhile = usStoring;
         const bool stored = PutFtpFile(LocalFile, RemotePath);
         outcome.Done = stored && (client.StatusCode == 226 || client.StatusCode == 250);
         if (!outcome.Done) outcome.Error = errorText();

@@ -3,6 +3,8 @@
 // quit) and what became of it. The dialog's "Envoyer" (ftp_form.h) runs it.
 #include <string>
 
+#include "dialogs/ftp_failure_cause.h"
+
 class TFtpClient;
 
 // The client of the upload in progress; null between uploads.
@@ -22,6 +24,7 @@ void QuitFtp();
 struct TFtpUploadOutcome {
     bool Done = false;
     std::string Error;
+    TFtpUploadStage FailedWhile = usConnecting;  // where a failure happened
 };
 
 // Connects, sets the binary type, stores LocalFile as RemotePath and quits, then frees

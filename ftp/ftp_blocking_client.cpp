@@ -56,12 +56,22 @@ bool TFtpClient::RequestOver(bool& Result) const {
     return false;
 }
 
+bool TFtpClient::UploadHandedOver() const {
+    return RequestState() == rsPutFinalReply && SendFinished && !TransferReplyDone && TransferFault == 0 &&
+           (!DataSocket || DataSocket->BufferedByteCount() == 0);
+}
+
 bool TFtpClient::WaitForRequest() {
     const DWORD limit = static_cast<DWORD>(Timeout) * 1000u;
     WaitDeadline = TickDeadline(GetTickCount(), limit);
     std::int64_t taken = DataBytesTaken();
     DWORD lastLook = GetTickCount();
     bool result = false;
+    // Once the whole file has been handed over nothing moves on this side while the
+    // server reads it from its buffers: its final reply is then awaited up to
+    // FinalReplyTimeout seconds, whatever the progress deadline says.
+    bool handedOver = false;
+    DWORD finalReplyDeadline = 0;
     for (;;) {
         if (RequestOver(result)) return result;
         if (Options.Contains(ftpWaitUsingSleep))
@@ -80,7 +90,14 @@ bool TFtpClient::WaitForRequest() {
             if (nowTaken > taken) WaitDeadline = TickDeadline(lastLook, limit);
             taken = nowTaken;
         }
-        if (ApplicationTerminated() || (Timeout > 0 && TickDeadlineReached(GetTickCount(), WaitDeadline))) {
+        if (Timeout > 0 && !handedOver && UploadHandedOver()) {
+            handedOver = true;
+            const std::int32_t seconds = FinalReplyTimeout > Timeout ? FinalReplyTimeout : Timeout;
+            finalReplyDeadline = TickDeadline(GetTickCount(), static_cast<DWORD>(seconds) * 1000u);
+        }
+        const bool timedOut = Timeout > 0 && TickDeadlineReached(GetTickCount(), WaitDeadline) &&
+                              (!handedOver || TickDeadlineReached(GetTickCount(), finalReplyDeadline));
+        if (ApplicationTerminated() || timedOut) {
             Abort();
             ErrorMessage = "426 Timeout";
             StatusCode = 426;

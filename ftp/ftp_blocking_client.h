@@ -3,7 +3,8 @@
 // thread. Each call starts one request and waits for its end while the thread's window
 // messages keep flowing (every socket event arrives as a message on this thread). A wait
 // ends when the request is finished, when Timeout seconds pass without transfer
-// progress, or when the application is ending.
+// progress (FinalReplyTimeout seconds once an upload has handed its whole file over), or
+// when the application is ending.
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +17,10 @@ public:
     TFtpClient();
 
     std::int32_t Timeout = 15;   // seconds without progress; 0 or less: no limit
+    // Seconds the final reply of an upload is awaited once the whole file has been
+    // handed over (the server may still be reading it from its buffers); with Timeout
+    // above 0, never less than Timeout.
+    std::int32_t FinalReplyTimeout = 60;
     bool MultiThreaded = false;  // pump through MessagePump (or the control socket's loop)
     TFtpMessagePump MessagePump;
     DWORD WaitDeadline = 0;      // tick count at which the running wait gives up
@@ -42,6 +47,10 @@ protected:
     void PumpMessages();
 
 private:
+    // Whether the running upload has handed its whole file over and awaits only the
+    // server's final reply.
+    bool UploadHandedOver() const;
+
     int WaitDepth = 0;                // a blocking call is waiting on this client when above 0
     std::uint32_t WaitStartCount = 0;  // RequestsEnded when the awaited request began
 };

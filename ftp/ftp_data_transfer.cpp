@@ -381,11 +381,18 @@ void TCustomFtpCli::FailTransfer(const std::string& Message) {
 }
 
 // A transfer ends once both its final reply and the close of its data
-// connection have arrived, in either order; the close's error is the result. A
-// transfer this side broke (AbortTransfer) has its data connection counted as closed
-// already, so it ends here with its fault as soon as the server has answered.
+// connection have arrived, in either order. A transfer this side broke (AbortTransfer)
+// has its data connection counted as closed already, so it ends here with its fault as
+// soon as the server has answered. A data connection that closed with an error broke
+// the transfer too, whatever the server replied: the request ends with 426 and the
+// socket error, never with the server's success.
 void TCustomFtpCli::FinishTransferWhenDone(bool DataSessionDone) {
     if (!TransferReplyDone || !DataSessionDone) return;
+    if (TransferFault == 0 && DataCloseError != 0) {
+        TransferFault = 426;
+        TransferFaultText = "426 Data connection broken - " + FormatSocketError(DataCloseError);
+        TriggerDisplay("! " + TransferFaultText.substr(4));
+    }
     if (TransferFault != 0) {
         EndFaultedTransfer();
         return;

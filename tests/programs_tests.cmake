@@ -61,11 +61,13 @@ file(GLOB desktop_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/
 if(desktop_sources AND NOT CURVES_SANITIZE)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-  add_executable(test_desktop ${desktop_sources} ${CMAKE_CURRENT_SOURCE_DIR}/plotter/program_harness.cpp)
+  add_executable(test_desktop ${desktop_sources} ${CMAKE_CURRENT_SOURCE_DIR}/plotter/program_harness.cpp
+                              ${CMAKE_CURRENT_SOURCE_DIR}/ftpclient/ftp_test_support.cpp)
   target_link_libraries(test_desktop PRIVATE ${curves_program_test_libraries} test_loopback
                         PkgConfig::XCB GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(test_desktop PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(test_desktop PRIVATE PROGRAMS_DIR="$<TARGET_FILE_DIR:Vartelo>")
+  target_compile_definitions(test_desktop PRIVATE PROGRAMS_DIR="$<TARGET_FILE_DIR:Vartelo>"
+                                                  CURVES_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_dependencies(test_desktop Vartelo Quimbel)
   # One X server per test: the tests run in their own processes, a few at a time.
   gtest_discover_tests(test_desktop

@@ -260,7 +260,11 @@ void TApplication::ActivateForm(TForm* form) {
         activationHistory_.erase(std::remove(activationHistory_.begin(), activationHistory_.end(), form),
                                  activationHistory_.end());
         activationHistory_.push_back(form);
-        if (followSystemActivation_) form->Widget()->activateWindow();
+        // The window system is asked only when the window is not active already: asking
+        // again in answer to its own activation would queue a request behind any other
+        // one in flight (a closing message box hands the activation back too), and the
+        // two windows would take the activation from each other for ever.
+        if (followSystemActivation_ && !form->Widget()->isActiveWindow()) form->Widget()->activateWindow();
         if (TWinControl* control = form->ActiveControl(); control && control->Widget())
             control->Widget()->setFocus(Qt::ActiveWindowFocusReason);
     }

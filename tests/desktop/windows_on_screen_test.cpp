@@ -1,10 +1,14 @@
 // The programs' windows in this test's process, shown on a private X server under openbox:
-// where the dialogs open, the pi sign drawn on the axes, and menus and keys typed on a real
-// keyboard (xdotool).
+// where the dialogs open, the pi sign drawn on the axes, menus and keys typed on a real
+// keyboard (xdotool), and the FTP dialog used again after a failed upload.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -12,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,8 +29,11 @@
 #include "dialogs/sequences_form.h"
 #include "dialogs/vertical_lines_form.h"
 #include "desktop/desktop_session.h"
+#include "ftp/socket_window.h"
+#include "ftpclient/ftp_test_support.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/services.h"
 #include "plotter/drawing_state.h"
 #include "plotter/function_rows.h"
 #include "plotter/main_form.h"
@@ -254,6 +262,119 @@ TEST_F(OnScreen, APanStepShowsItsPictureExactly) {
     uitest::MouseUp(Form1->im, mbRight, 231, 163);
     EXPECT_EQ(differences, 0);
     EXPECT_GT(ink, 1000);
+}
+
+// The fraction of the pixels of the form's client area that the screen shows as the form
+// paints them (1 when nothing covers or replaces it).
+double ShownFraction(TForm* form) {
+    QWidget* client = form->Widget();
+    const QImage painted = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, origin.x(), origin.y(), painted.width(), painted.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != painted.size() || painted.isNull()) return 0;
+    long same = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) same += shown.pixel(x, y) == painted.pixel(x, y);
+    return double(same) / (double(painted.width()) * painted.height());
+}
+
+// A failed upload shows its message; after OK the dialog is on top, drawn and active, with
+// every field as typed, and "Envoyer" clicked with the mouse sends again: the file is
+// stored under the name the user gave.
+TEST_F(OnScreen, AfterAFailedUploadTheDialogSendsAgain) {
+    LoopbackFtpServer server;
+    if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
+    // As at the program's start: the socket layer's waits run the application's loop, and
+    // the message boxes are the program's own, answered with the mouse.
+    struct ProgramServices {
+        ProgramServices()
+            : previous(Application->InstallServices(TPlatformServices{QtPlatformServices().MessageBoxes})) {
+            SetApplicationMessagePump([] { Application->ProcessMessages(); });
+            SetApplicationTerminatedQuery([] { return Application->Terminated(); });
+        }
+        ~ProgramServices() {
+            Application->InstallServices(previous);
+            SetApplicationMessagePump(nullptr);
+            SetApplicationTerminatedQuery(nullptr);
+        }
+        TPlatformServices previous;
+    } services;
+    std::vector<std::string> boxTexts;
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow() || !box->button(QMessageBox::Ok)) return;
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (!boxTexts.empty() && boxTexts.back() == box->text().toStdString()) return;  // clicked already
+        boxTexts.push_back(box->text().toStdString());
+        const QPoint at = ok->mapToGlobal(ok->rect().center());
+        Type({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+    });
+    answer.start();
+    auto clickSend = [&] {
+        const QPoint at = Form4->Button1->Widget()->mapToGlobal(Form4->Button1->Widget()->rect().center());
+        Type({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+    };
+
+    struct Case {
+        const char* What;
+        std::string Port, Folder, Password;
+    };
+    const Case cases[] = {
+        {"a wrong password", server.Port(), "", "wrong"},
+        {"nobody listening", ClosedLoopbackPort(), "", "s3cret"},
+        {"a refused path", server.Port(), "missing", "s3cret"},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string name = "essai" + std::to_string(++tried) + ".jpg";
+        uitest::ClickMenu(Form1->EnvoyerparFtp1);
+        ASSERT_TRUE(Settled(Form4, true));
+        Form4->Edit1->SetText("127.0.0.1");
+        Form4->Edit2->SetText(c.Port);
+        Form4->edit3->SetText("alice");
+        Form4->edit4->SetText(c.Password);
+        Form4->Edit5->SetText(c.Folder);
+        Form4->Edit6->SetText(name);
+        const std::size_t boxes = boxTexts.size();
+        clickSend();
+        ASSERT_TRUE(uitest::WaitUntil([&] { return boxTexts.size() > boxes && !FtpUploadRunning(); },
+                                      std::chrono::milliseconds(20000)));
+        EXPECT_EQ(boxTexts.back().rfind("L'envoi par FTP a \u00e9chou\u00e9 : ", 0), 0u) << boxTexts.back();
+
+        // On top, active and staying so, drawn, every field as typed.
+        ASSERT_TRUE(Settled(Form4, true));
+        int inactive = 0;
+        uitest::WaitUntil(
+            [&] {
+                inactive += !Form4->Widget()->isActiveWindow();
+                return false;
+            },
+            std::chrono::milliseconds(1000));
+        EXPECT_EQ(inactive, 0);
+        EXPECT_TRUE(uitest::WaitUntil([] { return ShownFraction(Form4) > 0.98; })) << ShownFraction(Form4);
+        EXPECT_EQ(Form4->Edit6->Text(), name);
+        EXPECT_EQ(Form4->Edit2->Text(), c.Port);
+        EXPECT_EQ(Form4->edit4->Text(), c.Password);
+        EXPECT_EQ(Form4->Edit5->Text(), c.Folder);
+
+        // The field put right, "Envoyer" again: stored under the name typed.
+        Form4->Edit2->SetText(server.Port());
+        Form4->edit4->SetText("s3cret");
+        Form4->Edit5->SetText("");
+        clickSend();
+        EXPECT_TRUE(uitest::WaitUntil(
+            [&] { return std::filesystem::exists(server.Root() / name) && !Form4->Visible(); },
+            std::chrono::milliseconds(20000)));
+        EXPECT_EQ(boxTexts.size(), boxes + 1);
+        EXPECT_TRUE(ReadAll(server.Root() / name) == ReadAll(StartDirectory / "quimbel_prv.jpg"));
+        if (Form4->Visible()) Form4->Hide();
+    }
 }
 
 }  // namespace

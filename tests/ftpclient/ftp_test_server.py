@@ -5,7 +5,9 @@ Two accounts share the root folder: "alice" (password "s3cret") may do everythin
 third one makes the server hang up.
 
 For the upload tests the server can also write every command line it receives to a
-file, read uploads slowly (bytes per second), stop reading an upload after a number of
+file, read uploads slowly (bytes per second; with "--system-buffers" the data
+connection keeps the system's socket buffers, so a small upload lands in them at once and
+is then read slowly from there), stop reading an upload after a number of
 bytes, or misbehave once an upload has brought a number of bytes: close its sending
 side of the data connection and read on ("--half-close-upload-after"), or reset the
 data connection and claim success on the control connection ("--reset-upload-after").
@@ -27,6 +29,7 @@ def main():
     parser.add_argument("--banner", default="")
     parser.add_argument("--command-log", default="")
     parser.add_argument("--read-limit", type=int, default=0)
+    parser.add_argument("--system-buffers", action="store_true")
     parser.add_argument("--stop-reading-after", type=int, default=-1)
     parser.add_argument("--half-close-upload-after", type=int, default=-1)
     parser.add_argument("--reset-upload-after", type=int, default=-1)
@@ -48,7 +51,7 @@ def main():
     class DataHandler(base):
         def __init__(self, sock, cmd_channel):
             super().__init__(sock, cmd_channel)
-            if args.read_limit > 0 or args.stop_reading_after >= 0:
+            if (args.read_limit > 0 and not args.system_buffers) or args.stop_reading_after >= 0:
                 # A small receive window, so that the client sees how fast we read.
                 self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
                 self.ac_in_buffer_size = 1024

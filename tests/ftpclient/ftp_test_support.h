@@ -43,6 +43,7 @@ public:
     using TCustomFtpCli::SetClientState;
     using TCustomFtpCli::ConnectionKind;
     using TCustomFtpCli::FileShareFlags;
+    using TCustomFtpCli::SendFinished;
 
     // Runs Start and waits for the request-done event it leads to; the code, or -1 when
     // none came in time.

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ftp/ftp_blocking_client.h"
+#include "ftp/winsock_binding.h"
 #include "ftpclient/ftp_test_support.h"
 #include "support/real_peer.h"
 
@@ -27,6 +29,17 @@ protected:
 
     TempFolder folder;
     LoopbackFtpServer server;
+};
+
+// The server's end of a data connection, which it can reset (linger on with 0 s, then
+// closed without a shutdown) as a server that gives up on a transfer does.
+class ResettingSocket : public TCustomWSocket {
+public:
+    void Reset() {
+        ws::linger now{1, 0};
+        WSocket::setsockopt(HSocket(), ws::SOL_SOCKET, ws::SO_LINGER, reinterpret_cast<const char*>(&now), sizeof now);
+        InternalClose(false, 0);
+    }
 };
 
 }  // namespace
@@ -191,5 +204,60 @@ TEST_F(FtpTransferFaults, APasvReplyWithoutSixNumbersOfOneByteOrWithPortZeroOpen
         EXPECT_EQ(client.ErrorMessage, "426 FtpException: No address in the PASV reply");
         EXPECT_EQ(client.DataSocket->State(), wsClosed);
         EXPECT_EQ(control.NextLine(200), "<none>");  // no STOR
+    }
+}
+
+// A server that takes part of an upload, resets the data connection and then claims
+// success on the control connection, after the client had handed the whole file over:
+// the reset is the answer, never the server's success.
+TEST_F(FtpTransferFaults, AResetDataConnectionFailsTheUploadWith426EvenWhenTheServerSays226) {
+    const std::string bytes = RandomBytes(64000, 29);
+    WriteAll(Local("preview.jpg"), bytes);
+    {
+        ScriptedServer control;
+        TestFtpClient client;
+        OpenScripted(client, control);
+        client.SetLocalFileName(Local("preview.jpg").string());
+        client.HostFileName = "preview.jpg";
+        const std::size_t before = client.Done.size();
+        client.StartPut();
+        const std::string port = control.NextLine();
+        ASSERT_EQ(port.rfind("PORT 127,0,0,1,", 0), 0u) << port;
+        int numbers[6] = {};
+        ASSERT_EQ(std::sscanf(port.c_str() + 5, "%d,%d,%d,%d,%d,%d", &numbers[0], &numbers[1], &numbers[2],
+                              &numbers[3], &numbers[4], &numbers[5]),
+                  6);
+        control.Send("200 Port ok\r\n");
+        EXPECT_EQ(control.NextLine(), "STOR preview.jpg");
+        ResettingSocket data;
+        // Nothing is read before the test asks.
+        bool reading = false;
+        std::size_t taken = 0;
+        auto read = [&] {
+            char buffer[4096];
+            for (int n; reading && (n = data.Receive(buffer, sizeof buffer)) > 0;) taken += std::size_t(n);
+        };
+        data.OnDataAvailable = [&](TCustomWSocket*, std::uint16_t) { read(); };
+        data.SetProto("tcp");
+        data.SetAddr("127.0.0.1");
+        data.SetPort(std::to_string(numbers[4] * 256 + numbers[5]));
+        data.Connect();
+        ASSERT_TRUE(WaitFor([&] { return data.State() == wsConnected; }));
+        control.Send("150 Go ahead\r\n");
+        // The whole file lies in the system's buffers before the server reads any of it.
+        ASSERT_TRUE(WaitFor([&] { return client.SendFinished && client.DataSocket->BufferedByteCount() == 0; }));
+        reading = true;
+        read();
+        ASSERT_TRUE(WaitFor([&] { return taken >= 12000; }));
+        reading = false;
+        data.Reset();
+        // The client has seen the reset before the reply comes.
+        ASSERT_TRUE(WaitFor([&] { return client.DataSocket->State() == wsClosed; }));
+        control.Send("226 done\r\n");
+        ASSERT_TRUE(WaitFor([&] { return client.Done.size() > before; }));
+        EXPECT_EQ(client.Done.back(), (DoneEntry{18, 426}));
+        EXPECT_EQ(client.StatusCode, 426);
+        EXPECT_EQ(client.ErrorMessage.rfind("426 Data connection broken - Connection reset by peer (#10054", 0), 0u)
+            << client.ErrorMessage;
     }
 }

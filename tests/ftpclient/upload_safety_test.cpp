@@ -161,3 +161,21 @@ TEST_F(FtpUploadSafety, AReaderThatStopsEndsTheUploadWith426SoonAfterTheTimeout)
     EXPECT_LE(elapsed, 2000 + 2000);
     EXPECT_GE(elapsed, 1500);
 }
+
+TEST_F(FtpUploadSafety, AFileTheServerTookWholeIsWaitedForUntilItHasReadIt) {
+    // The file lands in the server's buffers at once and is read from there at 2 KiB/s,
+    // about 4 s for a time-out of 2 s: nothing moves on this side meanwhile, and the
+    // server's final reply is awaited all the same.
+    if (!server.Start({"--read-limit", "2048", "--system-buffers"})) PEER_UNAVAILABLE() << server.Reason();
+    const std::string bytes = RandomBytes(8192, 31);
+    std::ofstream(Local("drawing.jpg"), std::ios::binary) << bytes;
+    TFtpClient client;
+    client.Timeout = 2;
+    client.FinalReplyTimeout = 20;
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(Upload(client, server.Port(), Local("drawing.jpg"), "drawing.jpg")) << client.ErrorMessage;
+    EXPECT_GE(TickDifference(GetTickCount(), start), 3000);
+    EXPECT_EQ(client.StatusCode, 226);
+    EXPECT_TRUE(ReadAll(server.Root() / "drawing.jpg") == bytes);
+    client.Quit();
+}

@@ -1,11 +1,13 @@
 // The FTP dialog: its components and defaults, the date-stamped remote name, Esc, the
 // menu item that shows it, and the whole road of "Envoyer": the drawing as a JPEG
 // preview file in the start directory, the same bytes on a loopback FTP server, a
-// failure told with the client's error, and fields holding line breaks refused.
+// failure told with its cause in French, a slow server waited for, and fields holding
+// line breaks refused.
 #include <algorithm>
 #include <fstream>
 #include <vector>
 
+#include "dialogs/ftp_failure_cause.h"
 #include "dialogs/ftp_form.h"
 #include "dialogs/ftp_sending.h"
 #include "ftp/ftp_blocking_client.h"
@@ -161,36 +163,50 @@ TEST_F(FtpDialogTest, SendingStoresThePreviewJpegOnTheServer) {
     EXPECT_FALSE(FtpUploadRunning());
 }
 
-TEST_F(FtpDialogTest, AFailedUploadTellsTheClientsErrorAndKeepsTheDialogAsTyped) {
+TEST_F(FtpDialogTest, AFailedUploadTellsItsCauseInFrenchAndKeepsTheDialogAsTyped) {
     LoopbackFtpServer server;
     if (!server.Start()) PEER_UNAVAILABLE() << server.Reason();
-    PutDrawingOnClipboard();
     // "Envoyer" is disabled for as long as the upload runs.
     gEnabledDuringUpload.clear();
     SetApplicationMessagePump(&PumpNotingTheSendButton);
+    LoopbackFtpServer resetting;
+    if (!resetting.Start({"--reset-upload-after", "12000"})) PEER_UNAVAILABLE() << resetting.Reason();
+    PutDrawingOnClipboard();
+    // The cause in plain French first, then the client's or the server's own text.
     struct Case {
         const char* What;
-        std::string Port, Folder, Password, Expected;
+        std::string Host, Port, Folder, Password, Cause, Detail;
     };
     const Case cases[] = {
-        {"a wrong password", server.Port(), "", "wrong", "530 "},
-        {"nobody listening", ClosedLoopbackPort(), "", "s3cret", "500 Connect error"},
-        {"a refused path", server.Port(), "missing", "s3cret", "550 "},
+        {"a wrong password", "127.0.0.1", server.Port(), "", "wrong",
+         "le serveur refuse l'identifiant ou le mot de passe", "(530 "},
+        {"nobody listening", "127.0.0.1", ClosedLoopbackPort(), "", "s3cret",
+         "aucun serveur FTP ne r\xE9pond \xE0 cette adresse et \xE0 ce port",
+         "(500 Connect error - Connection refused (#10061))"},
+        {"a host name that does not exist", "nowhere.invalid", server.Port(), "", "s3cret",
+         "le nom du serveur est introuvable", "(500 "},
+        {"a refused path", "127.0.0.1", server.Port(), "missing", "s3cret",
+         "le serveur refuse le dossier ou le nom du fichier", "(550 "},
+        {"a data connection reset", "127.0.0.1", resetting.Port(), "", "s3cret",
+         "la connexion a \xE9t\xE9 coup\xE9" "e", "(426 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         messages.Clear();
         uitest::ClickMenu(Form1->EnvoyerparFtp1);
         FillDialog(c.Port, c.Folder);
+        Form4->Edit1->SetText(c.Host);
         Form4->edit4->SetText(c.Password);
         Form4->Edit6->SetText("mine.jpg");
         uitest::Click(Form4->Button1);
         ASSERT_EQ(messages.Count(), 1);
         const std::string text = messages.Last().Text;
-        EXPECT_EQ(text.rfind("L'envoi par FTP a \xE9" "chou\xE9 : ", 0), 0u) << text;
-        EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
+        EXPECT_EQ(text.rfind("L'envoi par FTP a \xE9" "chou\xE9 : " + c.Cause + " " + c.Detail, 0), 0u) << text;
+        EXPECT_EQ(text.back(), ')') << text;
+        // Never a success reply as the reason of a failure.
+        EXPECT_EQ(text.find("226"), std::string::npos) << text;
         EXPECT_TRUE(Form4->Visible());
-        EXPECT_EQ(Form4->Edit1->Text(), "127.0.0.1");
+        EXPECT_EQ(Form4->Edit1->Text(), c.Host);
         EXPECT_EQ(Form4->Edit2->Text(), c.Port);
         EXPECT_EQ(Form4->edit4->Text(), c.Password);
         EXPECT_EQ(Form4->Edit5->Text(), c.Folder);
@@ -202,6 +218,7 @@ TEST_F(FtpDialogTest, AFailedUploadTellsTheClientsErrorAndKeepsTheDialogAsTyped)
         Form4->Hide();
     }
     EXPECT_FALSE(std::filesystem::exists(server.Root() / "mine.jpg"));
+    EXPECT_LT(std::filesystem::file_size(resetting.Root() / "mine.jpg"), std::filesystem::file_size(Preview()));
     ASSERT_FALSE(gEnabledDuringUpload.empty());
     EXPECT_EQ(std::count(gEnabledDuringUpload.begin(), gEnabledDuringUpload.end(), true), 0);
 
@@ -215,6 +232,30 @@ TEST_F(FtpDialogTest, AFailedUploadTellsTheClientsErrorAndKeepsTheDialogAsTyped)
     EXPECT_TRUE(std::filesystem::exists(server.Root() / "Quimbel26-12-08_06-30-04.jpg"));
 }
 
+// A server that takes the whole preview (about 54 KB) into its buffers at once and reads
+// it from there at 2 KiB/s, about 27 s, well beyond the 15 s without progress: the upload
+// waits for its final reply and succeeds. The test takes as long, within its CTest limit
+// of 120 s.
+TEST_F(FtpDialogTest, ASlowServerThatTookThePreviewWholeIsWaitedFor) {
+    LoopbackFtpServer server;
+    if (!server.Start({"--read-limit", "2048", "--system-buffers"})) PEER_UNAVAILABLE() << server.Reason();
+    // A preview of about 54 KB.
+    Form1->Edit17->SetText("1000");
+    PutDrawingOnClipboard();
+    Form4->Show();
+    FillDialog(server.Port(), "");
+    uitest::Click(Form4->Button1);
+
+    const std::string jpeg = ReadAll(Preview());
+    EXPECT_GT(jpeg.size(), 36u * 1024u);
+    EXPECT_LT(jpeg.size(), 64u * 1024u);
+    EXPECT_EQ(messages.Count(), 0) << (messages.Count() ? messages.Last().Text : "");
+    EXPECT_FALSE(Form4->Visible());
+    const auto stored = server.Root() / "Quimbel26-12-08_06-30-04.jpg";
+    ASSERT_TRUE(std::filesystem::exists(stored));
+    EXPECT_TRUE(ReadAll(stored) == jpeg);
+}
+
 TEST_F(FtpDialogTest, AFieldWithALineBreakIsRefusedBeforeConnecting) {
     TempFolder logFolder;
     const auto log = logFolder.Path() / "commands.log";
@@ -226,7 +267,8 @@ TEST_F(FtpDialogTest, AFieldWithALineBreakIsRefusedBeforeConnecting) {
         TEdit* Edit;
         const char* Caption;
     };
-    const Field fields[] = {{Form4->edit3, "Login"}, {Form4->edit4, "Passe"}, {Form4->Edit5, "Chemin"},
+    const Field fields[] = {{Form4->Edit1, "Hote Ftp"}, {Form4->Edit2, "Port"},     {Form4->edit3, "Login"},
+                            {Form4->edit4, "Passe"},    {Form4->Edit5, "Chemin"},
                             {Form4->Edit6, "Nom pour l'envoi de l'image actuelle"}};
     const std::string breaks[] = {"\r", "\n", "\r\n", std::string(1, '\0')};
     for (const Field& field : fields) {
@@ -235,8 +277,12 @@ TEST_F(FtpDialogTest, AFieldWithALineBreakIsRefusedBeforeConnecting) {
             messages.Clear();
             uitest::ClickMenu(Form1->EnvoyerparFtp1);
             FillDialog(server.Port(), "");
-            // As a state file or a curve file could have filled it.
-            const std::string typed = "x" + cut + "DELE notes.txt";
+            // As a state file, a curve file or a paste could have filled it: the host
+            // and the port with what would otherwise be taken as valid ahead of the break.
+            const std::string typed = (field.Edit == Form4->Edit1   ? "127.0.0.1"
+                                       : field.Edit == Form4->Edit2 ? server.Port()
+                                                                    : std::string("x")) +
+                                      cut + "DELE notes.txt";
             field.Edit->SetText(typed);
             uitest::Click(Form4->Button1);
             ASSERT_EQ(messages.Count(), 1);
@@ -254,6 +300,44 @@ TEST_F(FtpDialogTest, AFieldWithALineBreakIsRefusedBeforeConnecting) {
     EXPECT_FALSE(std::filesystem::exists(log));
     EXPECT_EQ(ReadAll(server.Root() / "notes.txt"), "keep me");
     EXPECT_FALSE(std::filesystem::exists(Preview()));
+}
+
+// The texts of failures no loopback server gives (a lost name service, a server gone
+// silent, a connection cut) and the ones that are no failure of the common kinds.
+TEST(FtpFailureCauseTest, CommonFailuresAreToldInFrench) {
+    struct Case {
+        const char* Error;
+        TFtpUploadStage Stage;
+        std::string Cause;
+    };
+    const Case cases[] = {
+        {"500 ESocketException: DNS lookup: invalid host name.", usConnecting, "le nom du serveur est introuvable"},
+        {"500 DNS lookup error - Host not found (#11001)", usConnecting, "le nom du serveur est introuvable"},
+        {"UserName empty", usConnecting, "l'identifiant ou le mot de passe manque"},
+        {"Password empty", usConnecting, "l'identifiant ou le mot de passe manque"},
+        {"530 Login incorrect.", usConnecting, "le serveur refuse l'identifiant ou le mot de passe"},
+        {"500 Connect error - Connection timed out (#10060)", usConnecting,
+         "aucun serveur FTP ne r\xE9pond \xE0 cette adresse et \xE0 ce port"},
+        {"426 Timeout", usConnecting, "aucun serveur FTP ne r\xE9pond \xE0 cette adresse et \xE0 ce port"},
+        {"426 Timeout", usStoring, "le serveur a cess\xE9 de r\xE9pondre"},
+        {"500 Control connection closed.", usStoring, "la connexion a \xE9t\xE9 coup\xE9" "e"},
+        {"421 Service not available, closing control connection.", usStoring,
+         "la connexion a \xE9t\xE9 coup\xE9" "e"},
+        {"426 Error sending data - Connection reset by peer (#10054 in Send)", usStoring,
+         "la connexion a \xE9t\xE9 coup\xE9" "e"},
+        {"553 Could not create file.", usStoring, "le serveur refuse le dossier ou le nom du fichier"},
+        {"452 Insufficient storage space.", usStoring, "le serveur refuse le dossier ou le nom du fichier"},
+        // A refusal of another kind: the client's text alone.
+        {"500 Unknown command.", usStoring, ""},
+        {"426 Unable to open local file x.jpg: cannot open the file for reading", usStoring, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Error);
+        EXPECT_EQ(FtpFailureCause(c.Error, c.Stage), c.Cause);
+        const std::string prefix = "L'envoi par FTP a \xE9" "chou\xE9 : ";
+        EXPECT_EQ(FtpFailureMessage(c.Error, c.Stage),
+                  c.Cause.empty() ? prefix + c.Error : prefix + c.Cause + " (" + c.Error + ")");
+    }
 }
 
 TEST_F(FtpDialogTest, AnUnwritablePreviewIsReportedAndNothingIsSent) {
