@@ -47,6 +47,9 @@ wait_until 100 test -s "$work/display" || unavailable "Xvfb did not start: $(tai
 export DISPLAY=:$(head -1 "$work/display")
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
+# The program starts once the window manager runs, as on a user's desktop.
+wait_until 100 xdotool get_desktop >/dev/null 2>&1 ||
+    unavailable "openbox did not start: $(tail -3 "$work/openbox.log")"
 
 mkdir "$work/start"
 (cd "$work/start" && QT_QPA_PLATFORM=xcb exec "$program") >"$work/program.log" 2>&1 &
