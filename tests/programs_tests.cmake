@@ -70,3 +70,11 @@ if(desktop_sources AND NOT CURVES_SANITIZE)
     PROPERTIES TIMEOUT 120
                ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()
+
+# Keys and the real message boxes and file dialogs of both programs, on the offscreen
+# platform.
+curves_test(keys ${curves_program_test_libraries})
+if(TARGET test_keys)
+  target_sources(test_keys PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/plotter/program_harness.cpp
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/alsa/alsa_capture.cpp)
+endif()

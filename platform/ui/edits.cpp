@@ -29,10 +29,10 @@ void HookClicks(QWidget* widget, TControl* sender, TNotifyEvent* event) {
             pressed = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
         } else if (e->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(e);
-            if (pressed && mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()) &&
-                widget->isEnabled())
-                Application->Dispatch([&] { Application->Fire(*event, static_cast<TObject*>(sender)); });
-            pressed = false;
+            const bool click = pressed && mouse->button() == Qt::LeftButton &&
+                               widget->rect().contains(mouse->position().toPoint()) && widget->isEnabled();
+            pressed = false;  // before the handler: nothing of the hook is touched after it
+            if (click) Application->Dispatch([&] { Application->Fire(*event, static_cast<TObject*>(sender)); });
         }
         return false;
     });
