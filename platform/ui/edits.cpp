@@ -60,6 +60,12 @@ void TLabel::SetAutoSize(bool on) {
     FitText();
 }
 
+void TLabel::SetWordWrap(bool on) {
+    wordWrap_ = on;
+    static_cast<QLabel*>(Widget())->setWordWrap(on);
+    FitText();
+}
+
 void TLabel::ApplyText() {
     static_cast<QLabel*>(Widget())->setText(ToQString(Text()));
     FitText();
@@ -79,6 +85,10 @@ void TLabel::ApplyFont() {
 
 void TLabel::FitText() {
     if (!autoSize_ || Align() != alNone) return;
+    if (wordWrap_) {
+        SetBounds(Left(), Top(), Width(), Widget()->heightForWidth(Width()));
+        return;
+    }
     const QSize hint = Widget()->sizeHint();
     SetBounds(Left(), Top(), hint.width(), hint.height());
 }
