@@ -4,7 +4,6 @@
 // into a box or a file dialog, which act on that box alone.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
@@ -85,7 +84,7 @@ protected:
     std::unique_ptr<RealModals> modals;
 };
 
-// The key that brings a box up, what was being edited, and what makes the handler show it.
+// The key whose handler brings a box up, and whether a melody cell or f was being edited.
 struct NestedCase {
     char key;
     bool inGrid;
@@ -99,7 +98,7 @@ TEST_P(KeyRunningABox, LeavesNoDeadEditorBehind) {
     std::string expected;
     switch (c.key) {
         case 'A': expected = PlaybackFailed; break;  // plays without a card
-        case 'Z':  // the undo goes back to a window whose bounds are the wrong way round
+        case 'Z':  // the undo goes back to a window that cannot be graduated
             Form1->Edit10->SetText("0");
             Form1->Edit11->SetText("5E-324");  // the x step rounds to zero
             SaveUndoSnapshot();
@@ -200,17 +199,22 @@ TEST_P(KeysInBoxes, CtrlZInTheFileNameOfEnregistrerSousUndoesTheNameOnly) {
     StartProgramOfCase();
     TwoStatesOfF();
     bool inFileName = false;
-    modals->Then([&inFileName](QWidget* dialog) {
+    QString typed, undone;
+    modals->Then([&](QWidget* dialog) {
         auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         inFileName = name && dialog->isAncestorOf(name);
         TypeKey(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
-        CtrlKey('Z');
+        if (name) typed = name->text();
+        CtrlKey('Z');  // the field's own undo
+        if (name) undone = name->text();
         TypeKey(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     });
     uitest::ClickMenu(Form1->Enregistrer1);
     Application->ProcessMessages();
     ASSERT_EQ(modals->Count(), 1);
     EXPECT_TRUE(inFileName) << "the file name field has no focus";
+    EXPECT_EQ(typed.toStdString(), "q");
+    EXPECT_EQ(undone.toStdString(), "");
     EXPECT_EQ(Form1->Edit1->Text(), "x^2");
 }
 
