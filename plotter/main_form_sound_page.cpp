@@ -95,7 +95,7 @@ void TForm1::BuildMelodyPage(TWinControl* page) {
     top += 64;
 
     Label33 = AddLabel(controls, "Label33", "Ajouter > pour augmenter d'une octave et < pour diminuer (A1=Do4)", 8, top, 256);
-    Label33->SetHeight(40);
+    Label33->SetWordWrap(true);  // on two lines within the panel
 }
 
 void TForm1::BindSoundHandlers() {

@@ -84,3 +84,11 @@ foreach(program Vartelo Quimbel)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/programs/closes_cleanly.sh $<TARGET_FILE:${program}> ${program})
   set_tests_properties(ProgramExit.${program}ClosesWithStatusZero PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endforeach()
+
+# Keys and the real message boxes and file dialogs of both programs, on the offscreen
+# platform.
+curves_test(keys ${curves_program_test_libraries})
+if(TARGET test_keys)
+  target_sources(test_keys PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/plotter/program_harness.cpp
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/alsa/alsa_capture.cpp)
+endif()

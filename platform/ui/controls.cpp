@@ -61,6 +61,9 @@ TControl* TControl::FromWidget(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         const QVariant v = w->property(kControlProperty);
         if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
+        // A window of its own (a message box, a file dialog) belongs to no control, even
+        // with a form as its parent; a pop-up (a drop-down list) is part of its control.
+        if (w->isWindow() && w->windowType() != Qt::Popup) return nullptr;
     }
     return nullptr;
 }

@@ -105,7 +105,8 @@ public:
 
     // The Qt widget, for the component layer and the test harness only.
     QWidget* Widget() const { return widget_; }
-    // The control of a widget (or of its nearest ancestor that has one), or nullptr.
+    // The control of a widget (or of its nearest ancestor that has one, within the same
+    // window), or nullptr: a message box or file dialog is no control of its parent form.
     static TControl* FromWidget(const QWidget* widget);
 
     // Applies the lazily-set properties (Font) to the widget; called by the application.

@@ -29,10 +29,10 @@ void HookClicks(QWidget* widget, TControl* sender, TNotifyEvent* event) {
             pressed = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
         } else if (e->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(e);
-            if (pressed && mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()) &&
-                widget->isEnabled())
-                Application->Dispatch([&] { Application->Fire(*event, static_cast<TObject*>(sender)); });
-            pressed = false;
+            const bool click = pressed && mouse->button() == Qt::LeftButton &&
+                               widget->rect().contains(mouse->position().toPoint()) && widget->isEnabled();
+            pressed = false;  // before the handler: nothing of the hook is touched after it
+            if (click) Application->Dispatch([&] { Application->Fire(*event, static_cast<TObject*>(sender)); });
         }
         return false;
     });
@@ -60,6 +60,12 @@ void TLabel::SetAutoSize(bool on) {
     FitText();
 }
 
+void TLabel::SetWordWrap(bool on) {
+    wordWrap_ = on;
+    static_cast<QLabel*>(Widget())->setWordWrap(on);
+    FitText();
+}
+
 void TLabel::ApplyText() {
     static_cast<QLabel*>(Widget())->setText(ToQString(Text()));
     FitText();
@@ -79,6 +85,10 @@ void TLabel::ApplyFont() {
 
 void TLabel::FitText() {
     if (!autoSize_ || Align() != alNone) return;
+    if (wordWrap_) {
+        SetBounds(Left(), Top(), Width(), Widget()->heightForWidth(Width()));
+        return;
+    }
     const QSize hint = Widget()->sizeHint();
     SetBounds(Left(), Top(), hint.width(), hint.height());
 }

@@ -17,6 +17,10 @@ public:
     // With AutoSize (the default) the label takes the size of its text.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
+    // With WordWrap the text breaks into lines at the label's width; AutoSize then keeps
+    // the width and takes the height of the lines.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on);
 
     TNotifyEvent OnClick;  // user click
 
@@ -29,6 +33,7 @@ private:
     void FitText();
     bool transparent_ = false;
     bool autoSize_ = true;
+    bool wordWrap_ = false;
 };
 
 // A one-line edit field.

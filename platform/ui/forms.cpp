@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -22,14 +23,6 @@ namespace {
 // The offscreen platform has no window manager and no work area to keep to: windows go
 // where the program puts them, and maximise by themselves.
 bool OnScreenPlatform() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
-
-// Without a window manager (a bare X server) a maximise request is ignored: the window
-// first takes the work area as its normal place, so it fills the screen there too. A
-// window manager then maximises it with its frame inside the work area.
-void ShowMaximized(QWidget* widget) {
-    if (OnScreenPlatform() && !widget->isMaximized()) widget->setGeometry(WorkAreaOf(widget));
-    widget->showMaximized();
-}
 
 }  // namespace
 
@@ -64,9 +57,14 @@ public:
                 return false;
             case QEvent::WindowStateChange: {
                 const Qt::WindowStates s = form_.Widget()->windowState();
-                form_.windowState_ = s.testFlag(Qt::WindowMaximized)   ? wsMaximized
-                                     : s.testFlag(Qt::WindowMinimized) ? wsMinimized
-                                                                       : wsNormal;
+                const TWindowState state = s.testFlag(Qt::WindowMaximized)   ? wsMaximized
+                                           : s.testFlag(Qt::WindowMinimized) ? wsMinimized
+                                                                             : wsNormal;
+                // Restored by the user through the window manager (the program's own
+                // changes store the new state first).
+                const bool restored = form_.windowState_ == wsMaximized && state == wsNormal;
+                form_.windowState_ = state;
+                if (restored) form_.Restored();
                 return false;
             }
             default:
@@ -121,7 +119,15 @@ void TForm::SetVisible(bool visible) {
         StoreVisible(true);
         app_.UpdateScreen();
         switch (windowState_) {
-            case wsMaximized: ShowMaximized(Widget()); break;
+            case wsMaximized:
+                // Its place for "Restaurer": a window manager keeps the one it was shown at
+                // (a bare X server, without one, leaves the window there, not maximised).
+                if (OnScreenPlatform()) {
+                    restorePlace_ = true;
+                    PlaceRestored();
+                }
+                Widget()->showMaximized();
+                break;
             case wsMinimized: Widget()->showMinimized(); break;
             case wsNormal:
                 KeepFrameOnScreen();
@@ -146,10 +152,63 @@ void TForm::SetBounds(int left, int top, int width, int height) {
         windowState_ = wsNormal;
         Widget()->showNormal();
     }
+    // The program's place, not the design one.
+    restorePlace_ = false;
+    restoreChecks_ = 0;
+    if (!Visible()) {
+        designWidth_ = width;
+        designHeight_ = height;
+    }
     TWinControl::SetBounds(left, top, width, height);
     if (Visible() && windowState_ == wsNormal) KeepFrameOnScreen();
     // The position is that of the frame, as the window system reports it back.
     Widget()->move(Left(), Top());
+}
+
+// The design size (or the work area's, where smaller), centred in the work area, frame
+// included (as far as the frame is known yet).
+void TForm::PlaceRestored() {
+    const QMargins frame = FrameMarginsOf(Widget());
+    const QRect area = WorkAreaOf(Widget());
+    const QSize design = designWidth_ > 0 ? QSize(designWidth_, designHeight_) : QSize(Width(), Height());
+    QRect wanted = QRect(QPoint(0, 0), design).marginsAdded(frame);
+    wanted.moveTo(area.left() + (area.width() - wanted.width()) / 2, area.top() + (area.height() - wanted.height()) / 2);
+    const QRect client = FitFrameInside(wanted, area).marginsRemoved(frame);
+    // The client in its place within the frame, in one request to the window manager.
+    if (Widget()->geometry() != client) Widget()->setGeometry(client);
+}
+
+// The user restored the maximised window through the window manager. The first time, it
+// takes its design place; later it keeps the place the window manager kept, inside the
+// work area.
+void TForm::Restored() {
+    if (!OnScreenPlatform()) return;
+    if (!restorePlace_) {
+        framePending_ = true;
+        FrameChanged();
+        return;
+    }
+    restorePlace_ = false;
+    // The window manager reports the restored state, geometry and frame in any order, the
+    // frame a moment later and with no event of its own: the place is made again as they
+    // come, for two seconds at most.
+    restoreChecks_ = 80;
+    if (!restoreTimer_) {
+        restoreTimer_ = new QTimer(Widget());
+        restoreTimer_->setInterval(25);
+        QObject::connect(restoreTimer_, &QTimer::timeout, Widget(), [this] { FollowRestoredFrame(); });
+    }
+    restoreTimer_->start();
+    FollowRestoredFrame();
+}
+
+void TForm::FollowRestoredFrame() {
+    if (--restoreChecks_ < 0 || windowState_ != wsNormal || !Widget()->isVisible()) {
+        restoreTimer_->stop();
+        return;
+    }
+    LearnFrameMargins(Widget());
+    app_.Dispatch([&] { PlaceRestored(); });
 }
 
 void TForm::KeepFrameOnScreen() {
@@ -209,7 +268,7 @@ void TForm::SetWindowState(TWindowState state) {
     windowState_ = state;
     if (!Visible()) return;
     switch (state) {
-        case wsMaximized: ShowMaximized(Widget()); break;
+        case wsMaximized: Widget()->showMaximized(); break;
         case wsMinimized: Widget()->showMinimized(); break;
         case wsNormal: Widget()->showNormal(); break;
     }

@@ -92,6 +92,10 @@ private:
     // Moves a shown normal window (and shrinks it if need be) so that its frame lies in the
     // screen's work area.
     void KeepFrameOnScreen();
+    // Gives a window shown maximised its place for "Restaurer".
+    void PlaceRestored();
+    void Restored();
+    void FollowRestoredFrame();
     void FrameChanged();
     void DestroyComponents();
 
@@ -101,7 +105,12 @@ private:
     TWinControl* activeControl_ = nullptr;
     bool keyPreview_ = false;
     bool created_ = false;
-    bool framePending_ = false;  // shown, not yet framed by the window manager
+    bool framePending_ = false;  // shown or restored, not yet framed by the window manager
+    bool restorePlace_ = false;  // shown maximised, never restored nor placed since
+    class QTimer* restoreTimer_ = nullptr;  // owned by the widget
+    int restoreChecks_ = 0;
+    int designWidth_ = 0;        // the size given before the first show
+    int designHeight_ = 0;
     TWindowState windowState_ = wsNormal;
     TBorderStyle borderStyle_ = bsSizeable;
     std::vector<std::unique_ptr<TComponent>> components_;

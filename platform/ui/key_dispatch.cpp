@@ -8,12 +8,20 @@
 // A release: OnKeyUp of the form (key preview) and of the control; auto-repeated releases
 // fire nothing. Setting Key to 0 swallows the key. Ctrl+Z, Ctrl+Y and Ctrl+D never reach
 // a line edit's own undo, redo or delete: they are the program's.
+//
+// A handler may run a nested event loop (a message box, a file dialog, playback, the FTP
+// wait) during which widgets are deleted: a grid's cell editor that lost the focus, for
+// one. Whatever the dispatch holds from before a handler is checked again after it: a
+// receiver gone takes the key with it, and a control gone stops the key's events.
 #include "platform/ui/key_dispatch.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "platform/ui/application.h"
 #include "platform/ui/key_mapping.h"
@@ -54,13 +62,26 @@ bool IsLiveForm(const TForm* form) {
     return false;
 }
 
-bool IsProgramShortcutInLineEdit(QObject* receiver, const QKeyEvent& key) {
-    if (!qobject_cast<QLineEdit*>(receiver)) return false;
+bool IsProgramShortcutInLineEdit(const QObject* receiver, const QKeyEvent& key) {
+    if (!qobject_cast<const QLineEdit*>(receiver)) return false;
     if (!key.modifiers().testFlag(Qt::ControlModifier)) return false;
     return key.key() == Qt::Key_Z || key.key() == Qt::Key_Y || key.key() == Qt::Key_D;
 }
 
 }  // namespace
+
+// Where a key goes: the widget Qt gave it to, and the control and form whose events it
+// fires. The widgets are watched: a handler's nested loop may delete them.
+struct TKeyEventFilter::Target {
+    TForm& form;
+    TWinControl& control;
+    QPointer<QWidget> receiver;
+    QPointer<QWidget> controlWidget;
+
+    Target(TForm& f, TWinControl& c, QWidget* r) : form(f), control(c), receiver(r), controlWidget(c.Widget()) {}
+    // The control and its form are still there to take the key's next event.
+    bool Alive() const { return controlWidget && IsLiveForm(&form); }
+};
 
 bool TKeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -75,46 +96,52 @@ bool TKeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-    if (delivering_ > 0) return false;  // our own delivery of a key already handled
+    // Our own delivery of a key already handled (also as Qt passes it on to the parents).
+    if (std::find(delivering_.begin(), delivering_.end(), event) != delivering_.end()) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     TControl* control = TControl::FromWidget(widget);
     if (!control || !IsLiveForm(control->OwnerForm())) return false;
     TForm& form = *control->OwnerForm();
-    auto* target = dynamic_cast<TWinControl*>(control);
-    if (!target) target = &form;
+    auto* winControl = dynamic_cast<TWinControl*>(control);
+    const Target target(form, winControl ? *winControl : form, widget);
     auto& key = *static_cast<QKeyEvent*>(event);
 
     bool deliver = false;
     char replacement = 0;
     if (type == QEvent::KeyPress) {
-        app_.Dispatch([&] { deliver = KeyPressed(watched, key, form, *target, &replacement); });
+        app_.Dispatch([&] { deliver = KeyPressed(key, target, &replacement); });
     } else {
-        app_.Dispatch([&] { deliver = KeyReleased(key, form, *target); });
+        app_.Dispatch([&] { deliver = KeyReleased(key, target); });
     }
     // Accepted: Qt must not offer the key to the parent widgets again (the widget's own
     // delivery below already passed it up to them if the widget ignored it).
     event->accept();
-    if (!deliver) return true;
+    if (!deliver || !target.receiver) return true;
 
-    ++delivering_;
     if (replacement != 0) {
         QKeyEvent changed(key.type(), key.key(), key.modifiers(), ToQString(std::string(1, replacement)),
                           key.isAutoRepeat(), ushort(key.count()));
-        QCoreApplication::sendEvent(watched, &changed);
+        Deliver(target.receiver, &changed);
     } else {
-        QCoreApplication::sendEvent(watched, event);
+        Deliver(target.receiver, event);
     }
-    --delivering_;
     event->accept();
     return true;
 }
 
-bool TKeyEventFilter::KeyPressed(QObject* receiver, QKeyEvent& key, TForm& form, TWinControl& target,
-                                 char* replacement) {
+void TKeyEventFilter::Deliver(QWidget* receiver, QEvent* event) {
+    delivering_.push_back(event);
+    QCoreApplication::sendEvent(receiver, event);
+    delivering_.pop_back();
+}
+
+bool TKeyEventFilter::KeyPressed(QKeyEvent& key, const Target& target, char* replacement) {
+    TForm& form = target.form;
+    TWinControl& control = target.control;
     const TShiftState shift = ShiftFromQt(key.modifiers());
     const std::uint16_t code = VirtualKeyFromQt(key.key(), key.modifiers());
-    const bool preview = form.KeyPreview() && &target != &form;
+    const bool preview = form.KeyPreview() && &control != &form;
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
     if (enter && form.Menu() && form.Menu()->RunHighlightedItem()) return false;
     if (code != 0) {
@@ -127,23 +154,25 @@ bool TKeyEventFilter::KeyPressed(QObject* receiver, QKeyEvent& key, TForm& form,
         }
         std::uint16_t k = code;
         if (preview) app_.Fire(form.OnKeyDown, static_cast<TObject*>(&form), k, shift);
-        if (k == 0) return false;
-        app_.Fire(target.OnKeyDown, static_cast<TObject*>(&target), k, shift);
-        if (k == 0) return false;
+        if (k == 0 || !target.Alive()) return false;
+        app_.Fire(control.OnKeyDown, static_cast<TObject*>(&control), k, shift);
+        if (k == 0 || !target.Alive()) return false;
     }
     const char typed = CharacterOf(key);
     if (typed != 0) {
         char c = typed;
         if (preview) app_.Fire(form.OnKeyPress, static_cast<TObject*>(&form), c);
-        if (c == 0) return false;
-        app_.Fire(target.OnKeyPress, static_cast<TObject*>(&target), c);
-        if (c == 0) return false;
+        if (c == 0 || !target.Alive()) return false;
+        app_.Fire(control.OnKeyPress, static_cast<TObject*>(&control), c);
+        if (c == 0 || !target.Alive()) return false;
         if (c != typed) *replacement = c;
     }
-    return !IsProgramShortcutInLineEdit(receiver, key);
+    return target.receiver && !IsProgramShortcutInLineEdit(target.receiver, key);
 }
 
-bool TKeyEventFilter::KeyReleased(QKeyEvent& key, TForm& form, TWinControl& target) {
+bool TKeyEventFilter::KeyReleased(QKeyEvent& key, const Target& target) {
+    TForm& form = target.form;
+    TWinControl& control = target.control;
     if (key.isAutoRepeat()) return true;
     const std::uint16_t code = VirtualKeyFromQt(key.key(), key.modifiers());
     if (code == 0) return true;
@@ -154,8 +183,8 @@ bool TKeyEventFilter::KeyReleased(QKeyEvent& key, TForm& form, TWinControl& targ
         heldWith_.erase(held);
     }
     std::uint16_t k = code;
-    if (form.KeyPreview() && &target != &form) app_.Fire(form.OnKeyUp, static_cast<TObject*>(&form), k, shift);
-    if (k == 0) return false;
-    app_.Fire(target.OnKeyUp, static_cast<TObject*>(&target), k, shift);
+    if (form.KeyPreview() && &control != &form) app_.Fire(form.OnKeyUp, static_cast<TObject*>(&form), k, shift);
+    if (k == 0 || !target.Alive()) return false;
+    app_.Fire(control.OnKeyUp, static_cast<TObject*>(&control), k, shift);
     return k != 0;
 }

@@ -67,6 +67,34 @@ bool PollUntil(const std::function<bool()>& condition, int milliseconds) {
     return true;
 }
 
+std::uint32_t WaitForWindowTitled(XProbe& x, const std::string& title, int milliseconds) {
+    std::uint32_t window = 0;
+    PollUntil(
+        [&] {
+            const auto shown = x.ShownWindowsTitled(title);
+            window = shown.empty() ? 0 : shown.front();
+            return window != 0;
+        },
+        milliseconds);
+    return window;
+}
+
+bool WaitForSettledFrame(XProbe& x, std::uint32_t window, const std::function<bool(const XRect&)>& condition,
+                         int milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    std::string previous;
+    Clock::time_point since = Clock::now();
+    return PollUntil(
+        [&] {
+            const XRect frame = x.FrameOf(window).value_or(XRect{});
+            const std::string now = Describe(frame);
+            if (now != previous) since = Clock::now();
+            previous = now;
+            return Clock::now() - since >= std::chrono::milliseconds(300) && condition(frame);
+        },
+        milliseconds);
+}
+
 DesktopSession::~DesktopSession() { Stop(); }
 
 bool DesktopSession::Start(int width, int height) {

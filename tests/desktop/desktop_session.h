@@ -59,3 +59,10 @@ private:
 // for lives in other processes: the X server, the window manager), until it holds or the
 // deadline passes; its last result. The loopback tests' WaitFor runs the messages instead.
 bool PollUntil(const std::function<bool()>& condition, int milliseconds);
+// The first shown top-level window titled `title`, once there is one; 0 at the deadline.
+std::uint32_t WaitForWindowTitled(XProbe& x, const std::string& title, int milliseconds);
+// Waits until the window's frame has stayed where it is for 300 ms (the window manager, and
+// the program, may place a window in several steps) and `condition` holds for it; whether
+// it did.
+bool WaitForSettledFrame(XProbe& x, std::uint32_t window, const std::function<bool(const XRect&)>& condition,
+                         int milliseconds);

@@ -28,25 +28,14 @@ TEST_P(MaximisedWindow, FrameFitsTheWorkArea) {
     TempFolder folder;
     PeerProcess program;
     ASSERT_TRUE(desktop.Launch(program, std::string(PROGRAMS_DIR) + "/" + c.program, folder.Path()));
-    std::uint32_t window = 0;
-    ASSERT_TRUE(PollUntil(
-        [&] {
-            const auto shown = x.ShownWindowsTitled(c.program);
-            window = shown.empty() ? 0 : shown.front();
-            return window != 0;
-        },
-        20000))
-        << c.program << " shows no window";
-    // The window manager may place it in several steps: the frame once it has settled.
+    const std::uint32_t window = WaitForWindowTitled(x, c.program, 20000);
+    ASSERT_NE(window, 0u) << c.program << " shows no window";
     XRect frame;
-    std::string previous;
-    PollUntil(
-        [&] {
-            frame = x.FrameOf(window).value_or(XRect{});
-            const std::string now = Describe(frame);
-            const bool same = now == previous;
-            previous = now;
-            return same && x.Maximised(window) && frame.Inside(area);
+    WaitForSettledFrame(
+        x, window,
+        [&](const XRect& f) {
+            frame = f;
+            return x.Maximised(window) && f.Inside(area);
         },
         5000);
     EXPECT_TRUE(x.Maximised(window)) << c.program << " at " << c.width << "x" << c.height;

@@ -110,13 +110,36 @@ std::vector<std::uint32_t> XProbe::ShownWindowsTitled(const std::string& title) 
     return found;
 }
 
-std::optional<XRect> XProbe::FrameOf(std::uint32_t window) {
+std::optional<XRect> XProbe::ClientOf(std::uint32_t window) {
     if (!connection_) return std::nullopt;
     auto geometry = Reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
     auto origin = Reply(xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
     if (!geometry || !origin) return std::nullopt;
-    XRect r{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+    return XRect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+}
+
+void XProbe::Unmaximise(std::uint32_t window) {
+    if (!connection_) return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = 0;  // remove
+    message.data.data32[1] = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 1;  // from an application (a pager or the user's own tool)
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
+std::optional<XRect> XProbe::FrameOf(std::uint32_t window) {
+    const auto client = ClientOf(window);
+    if (!client) return std::nullopt;
+    XRect r = *client;
     const auto extents = Cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);  // left, right, top, bottom
     if (extents.size() == 4) {
         r.x -= int(extents[0]);

@@ -37,6 +37,10 @@ public:
     // The window with the window manager's frame around it, in screen coordinates.
     std::optional<XRect> FrameOf(std::uint32_t window);
     bool Maximised(std::uint32_t window);
+    // The window without the frame, in screen coordinates.
+    std::optional<XRect> ClientOf(std::uint32_t window);
+    // Asks the window manager to un-maximise the window, as its "Restaurer" does.
+    void Unmaximise(std::uint32_t window);
 
 private:
     std::uint32_t Atom(const char* name);
