@@ -53,8 +53,9 @@ std::string FieldWithLineBreak(const TForm4& Dialog);
 // "Envoyer": refuses a field holding a line break, copies the drawing to the clipboard
 // through the main window, writes the clipboard's bitmap as the preview file and sends
 // it; "Envoyer" is disabled meanwhile. A failure shows one message (its cause, then the
-// client's text) and keeps the dialog with every field as typed; success hides it. Returns at once, doing nothing, when the clipboard holds no bitmap
-// or an upload is already running.
+// client's text) and keeps the dialog with every field as typed; success hides it.
+// Returns at once, doing nothing, when the clipboard holds no bitmap or an upload is
+// already running.
 void SendDrawingByFtp(TForm4* Dialog, TObject* Sender);
 
 // Whether an upload is running (a second "Envoyer" meanwhile is ignored).
