@@ -166,8 +166,8 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 }
 
 // The design size (or the work area's, where smaller), centred in the work area, frame
-// included (as far as the frame is known yet).
-void TForm::PlaceRestored() {
+// included (as far as the frame is known yet). True when the window stood there already.
+bool TForm::PlaceRestored() {
     const QMargins frame = FrameMarginsOf(Widget());
     const QRect area = WorkAreaOf(Widget());
     const QSize design = designWidth_ > 0 ? QSize(designWidth_, designHeight_) : QSize(Width(), Height());
@@ -175,7 +175,9 @@ void TForm::PlaceRestored() {
     wanted.moveTo(area.left() + (area.width() - wanted.width()) / 2, area.top() + (area.height() - wanted.height()) / 2);
     const QRect client = FitFrameInside(wanted, area).marginsRemoved(frame);
     // The client in its place within the frame, in one request to the window manager.
-    if (Widget()->geometry() != client) Widget()->setGeometry(client);
+    if (Widget()->geometry() == client) return true;
+    Widget()->setGeometry(client);
+    return false;
 }
 
 // The user restored the maximised window through the window manager. The first time, it
@@ -191,8 +193,10 @@ void TForm::Restored() {
     restorePlace_ = false;
     // The window manager reports the restored state, geometry and frame in any order, the
     // frame a moment later and with no event of its own: the place is made again as they
-    // come, for two seconds at most.
+    // come, until the framed window has stood in its place for a few checks (two seconds
+    // at most), so that a move by the user afterwards stays.
     restoreChecks_ = 80;
+    restoreSettled_ = 0;
     if (!restoreTimer_) {
         restoreTimer_ = new QTimer(Widget());
         restoreTimer_->setInterval(25);
@@ -207,8 +211,11 @@ void TForm::FollowRestoredFrame() {
         restoreTimer_->stop();
         return;
     }
-    LearnFrameMargins(Widget());
-    app_.Dispatch([&] { PlaceRestored(); });
+    const bool framed = LearnFrameMargins(Widget());
+    bool inPlace = false;
+    app_.Dispatch([&] { inPlace = PlaceRestored(); });
+    restoreSettled_ = framed && inPlace ? restoreSettled_ + 1 : 0;
+    if (restoreSettled_ >= 4) restoreTimer_->stop();
 }
 
 void TForm::KeepFrameOnScreen() {

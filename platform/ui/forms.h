@@ -93,7 +93,7 @@ private:
     // screen's work area.
     void KeepFrameOnScreen();
     // Gives a window shown maximised its place for "Restaurer".
-    void PlaceRestored();
+    bool PlaceRestored();
     void Restored();
     void FollowRestoredFrame();
     void FrameChanged();
@@ -109,6 +109,7 @@ private:
     bool restorePlace_ = false;  // shown maximised, never restored nor placed since
     class QTimer* restoreTimer_ = nullptr;  // owned by the widget
     int restoreChecks_ = 0;
+    int restoreSettled_ = 0;     // checks in a row that found the framed window in place
     int designWidth_ = 0;        // the size given before the first show
     int designHeight_ = 0;
     TWindowState windowState_ = wsNormal;
