@@ -5,11 +5,9 @@
 
 #include "dialogs/ftp_sending.h"
 #include "ftp/ftp_text_helpers.h"
-#include "ftp/tick_deadline.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/clipboard.h"
 #include "platform/graphics/jpeg.h"
-#include "platform/messages/ticks.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screen.h"
 #include "plotter/form_building.h"
@@ -60,17 +58,17 @@ std::string DefaultRemoteFileName(const std::tm& When) {
 namespace {
 
 // The dialog's own message box hands the activation back to the dialog when it closes,
-// and the window manager may pass it through the main window on the way: activations
-// that come while the box is up or within a moment of its closing are that return, not
-// the user coming back, and keep the name the user gave.
-constexpr DWORD MessageReturnMilliseconds = 2000;
+// and the window manager may pass it through the main window on the way: the dialog's
+// first activation after the box closed is that return, not the user coming back, and
+// keeps the name the user gave.
 bool gMessageShown = false;
-DWORD gMessageClosedAt = 0;
-bool gMessageClosed = false;
+bool gReturnPending = false;
 
 bool ReturningFromMessage() {
-    return gMessageShown ||
-           (gMessageClosed && TickElapsed(gMessageClosedAt, GetTickCount()) < MessageReturnMilliseconds);
+    if (gMessageShown) return true;
+    const bool returning = gReturnPending;
+    gReturnPending = false;
+    return returning;
 }
 
 }  // namespace
@@ -114,7 +112,7 @@ TForm4::TForm4(TApplication& app) : TForm(app, "Form4") {
     // The dialog opens centred on the main window.
     OnShow = [this](TObject*) { CentreOnMainWindow(); };
     // A dialog opened again is no return from its message box.
-    OnHide = [](TObject*) { gMessageClosed = false; };
+    OnHide = [](TObject*) { gReturnPending = false; };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
@@ -175,8 +173,7 @@ void TellUser(const std::string& Text) {
         Shown() { gMessageShown = true; }
         ~Shown() {
             gMessageShown = false;
-            gMessageClosed = true;
-            gMessageClosedAt = GetTickCount();
+            gReturnPending = true;
         }
     } shown;
     ShowMessage(Text);
