@@ -60,6 +60,7 @@ void CheckActions(EntryList& list, const MainWindowActions& actions) {
     list.Need("MainWindowActions.SaveCurveFile", actions.SaveCurveFile);
     list.Need("MainWindowActions.UndoLastChange", actions.UndoLastChange);
     list.Need("MainWindowActions.RedoLastChange", actions.RedoLastChange);
+    list.Need("MainWindowActions.UpdateSequenceLimits", actions.UpdateSequenceLimits);
     list.Need("MainWindowActions.UpdateTangentsAndAreas", actions.UpdateTangentsAndAreas);
     list.Need("MainWindowActions.ShowDialog", actions.ShowDialog);
 }
@@ -70,6 +71,7 @@ void CheckHooks(EntryList& list, const MainWindowHooks& hooks) {
     list.Need("MainWindowHooks.RefreshDialogsAfterLoad", hooks.RefreshDialogsAfterLoad);
     list.Need("MainWindowHooks.RecomputeAnalysisResults", hooks.RecomputeAnalysisResults);
     list.Need("MainWindowHooks.TakeFirstUndoSnapshot", hooks.TakeFirstUndoSnapshot);
+    list.Need("MainWindowHooks.EndOfRun", hooks.EndOfRun);
 }
 
 }  // namespace
