@@ -66,6 +66,11 @@ enum TFtpClientState : std::uint8_t {
 // The name the log gives a client state ("fcsWaitingReply").
 const char* FtpClientStateName(TFtpClientState State);
 
+// The states in which a request may start.
+constexpr bool IsReadyState(TFtpClientState State) {
+    return State == fcsReady || State == fcsInternalReady || State == fcsPassiveReply;
+}
+
 enum TFtpShareMode : std::uint8_t {
     ftpShareCompat, ftpShareExclusive, ftpShareDenyWrite, ftpShareDenyRead, ftpShareDenyNone
 };

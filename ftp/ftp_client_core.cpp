@@ -369,8 +369,7 @@ void TCustomFtpCli::ReportError(const std::string& Msg) {
 }
 
 bool TCustomFtpCli::RequireReady() {
-    const TFtpClientState state = ClientState();
-    if (state == fcsReady || state == fcsInternalReady || state == fcsPassiveReply) return true;
+    if (IsReadyState(ClientState())) return true;
     ReportError("FTP component not ready");
     return false;
 }

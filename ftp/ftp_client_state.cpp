@@ -22,10 +22,6 @@
 
 namespace {
 
-constexpr bool IsReadyState(TFtpClientState State) {
-    return State == fcsReady || State == fcsInternalReady || State == fcsPassiveReply;
-}
-
 // Whether the client moves From -> To (see the table above).
 constexpr bool MoveAllowed(TFtpClientState From, TFtpClientState To) {
     switch (To) {

@@ -45,10 +45,11 @@ ExportSize ReadExportSize(TForm1& form) {
     const int screenHeight = form.im->Height();
     if (screenWidth < 1) throw FloatZeroDivideError();
     // Beyond MaxSide the height is not even computed.
-    if (width > TBitmap::MaxSide || !BitmapCanHold(width, ExportHeight(width, screenWidth, screenHeight)))
+    const int height = width > TBitmap::MaxSide ? 0 : ExportHeight(width, screenWidth, screenHeight);
+    if (width > TBitmap::MaxSide || !BitmapCanHold(width, height))
         throw EExportWidthError("Largeur d'image trop grande : la plus grande largeur accept\xE9" "e est " +
                                 FormatGeneral(LargestExportWidth(screenWidth, screenHeight), GeneralDigits));
-    return ExportSize{width, ExportHeight(width, screenWidth, screenHeight)};
+    return ExportSize{width, height};
 }
 
 void CopyDrawingToClipboard(TForm1& form) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <variant>
 
 #include "engine/number_conversion.h"
@@ -30,16 +30,9 @@ T& TargetOf(const TSettingEntry& row, int index = 0) {
 
 // The target of a width row: any component.
 TControl& ControlOf(const TSettingEntry& row) {
-    TControl* control = std::visit(
-        [](auto* target) -> TControl* {
-            if constexpr (std::is_convertible_v<decltype(target), TControl*>)
-                return target;
-            else
-                return nullptr;
-        },
-        row.Target[0]);
-    if (control == nullptr) NoTarget(row);
-    return *control;
+    const std::optional<TControl*> control = SettingTargetControl(row.Target[0]);
+    if (!control || *control == nullptr) NoTarget(row);
+    return **control;
 }
 
 // Whether an integer row's target is a one-byte flag rather than a 32-bit integer.
@@ -101,21 +94,12 @@ void CheckRadioButtons(const TSettingEntry& row, std::int32_t chosen) {
         TargetOf<TRadioButton>(row, i).SetChecked(i == chosen);
 }
 
-// Whether the text reads back as the value (a text beyond the double range does not read).
-bool ReadsBackAs(const std::string& text, double value) {
+// The value the text reads back as; nothing for a text beyond the double range.
+std::optional<double> ReadBack(const std::string& text) {
     try {
-        return ParseFloatOrZero(text) == value;
+        return ParseFloatOrZero(text);
     } catch (...) {
-        return false;
-    }
-}
-
-bool Reads(const std::string& text) {
-    try {
-        ParseFloatOrZero(text);
-        return true;
-    } catch (...) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -125,10 +109,10 @@ std::string RealSettingText(double value) {
     constexpr int ExactDigits = 17;  // enough for every double
     if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
     std::string text = FormatGeneral(value, GeneralDigits);
-    if (Reads(text)) return text;
+    if (ReadBack(text)) return text;
     // Rounded to 15 digits, the few values next to the largest double lie beyond it.
     for (int digits = GeneralDigits + 1; digits < ExactDigits; ++digits)
-        if (text = FormatGeneral(value, digits); ReadsBackAs(text, value)) return text;
+        if (text = FormatGeneral(value, digits); ReadBack(text) == value) return text;
     return FormatGeneral(value, ExactDigits);
 }
 

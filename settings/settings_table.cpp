@@ -8,6 +8,17 @@
 
 TSettingsTable SettingsTable;
 
+std::optional<TControl*> SettingTargetControl(const TSettingTarget& target) {
+    return std::visit(
+        [](auto* p) -> std::optional<TControl*> {
+            if constexpr (std::is_convertible_v<decltype(p), TControl*>)
+                return p;
+            else
+                return std::nullopt;
+        },
+        target);
+}
+
 bool SettingTargetFits(TSettingKind kind, const TSettingTarget& target) {
     switch (kind) {
         case skIntVar:
@@ -21,8 +32,7 @@ bool SettingTargetFits(TSettingKind kind, const TSettingTarget& target) {
         case skTrackBar: return std::holds_alternative<TTrackBar*>(target);
         case skComboText: return std::holds_alternative<TComboBox*>(target);
         case skStringGrid: return std::holds_alternative<TStringGrid*>(target);
-        case skWidth:
-            return std::visit([](auto* p) { return std::is_convertible_v<decltype(p), TControl*>; }, target);
+        case skWidth: return SettingTargetControl(target).has_value();
         case skSpeedButton: return std::holds_alternative<TSpeedButton*>(target);
     }
     return false;

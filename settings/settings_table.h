@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -39,6 +40,10 @@ enum TSettingKind : std::uint8_t {
 // width row takes any component.
 using TSettingTarget = std::variant<std::int32_t*, bool*, double*, std::string*, TRadioButton*, TCheckBox*, TEdit*,
                                     TUpDown*, TTrackBar*, TComboBox*, TStringGrid*, TControl*, TSpeedButton*>;
+
+// The target as a component, when it is one of the component types (null included);
+// nothing for a variable.
+std::optional<TControl*> SettingTargetControl(const TSettingTarget& target);
 
 // Whether the target is of a type the kind takes (a null pointer of that type included).
 bool SettingTargetFits(TSettingKind kind, const TSettingTarget& target);

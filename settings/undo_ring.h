@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 
-
 inline constexpr std::int32_t UndoSlotCount = 40;
 
 extern std::int32_t UndoCurrent;  // slot of the current state, 0 before the first snapshot
